@@ -1,0 +1,18 @@
+#include "content/Behaviours.h"
+
+namespace bombard::content {
+
+void RegisterAllBehaviours() {
+  static const bool done = [] {
+    RegisterStateBehaviours();
+    RegisterCombatBehaviours();
+    RegisterLauncherBehaviours();
+    RegisterUpgradeBehaviours();
+    RegisterMapBehaviours();
+    RegisterShellBehaviours();
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace bombard::content

@@ -1,0 +1,8 @@
+#include "content/Behaviours.h"
+#include "platform/Binding.h"
+
+namespace bombard {
+void RegisterMapBehaviours() {
+  // platform::RegisterBehaviour<ClassName>(); for each class of this folder
+}
+}  // namespace bombard

@@ -1,0 +1,51 @@
+#include "platform/Engine.h"
+
+namespace bombard::platform {
+
+Engine::Engine(SettingsStore* store, Audio* audio, AppServices* app, uint32_t seed)
+    : store_(store), audio_(audio), app_(app), random_(seed) {}
+
+Engine::~Engine() {
+  scene_.reset();
+  if (store_) store_->Flush();
+}
+
+void Engine::AddScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool Engine::LoadScene(const std::string& name, std::string* error) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    if (error) *error = "unknown scene \"" + name + "\"";
+    return false;
+  }
+  if (store_) store_->Flush();
+  Services services{store_, &random_, audio_, app_, &input_};
+  auto next = std::make_unique<Scene>(name, services);
+  // The old scene goes first, so that nothing of it is found while the new one is built.
+  scene_.reset();
+  Scene::SetCurrent(next.get());
+  std::string why;
+  if (!it->second(*next, &why)) {
+    Scene::SetCurrent(nullptr);
+    if (error) *error = why;
+    return false;
+  }
+  scene_ = std::move(next);
+  scene_->Awake();
+  if (store_) store_->Commit();
+  return true;
+}
+
+void Engine::RunFrame(float dt) {
+  if (!scene_) return;
+  scene_->RunFrame(dt);
+  // 6. Store commit: one transaction for every value written in the frame.
+  if (store_) store_->Commit();
+  if (!app_->PendingScene().empty()) {
+    const std::string next = app_->PendingScene();
+    app_->ClearPendingScene();
+    if (!LoadScene(next, &load_error_)) app_->Log("cannot load scene " + next + ": " + load_error_);
+  }
+}
+
+}  // namespace bombard::platform

@@ -1,0 +1,54 @@
+#pragma once
+// The engine: owns the services and the scene being played, and runs the frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/AppServices.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+
+namespace bombard::platform {
+
+class Engine {
+ public:
+  // Builds scene `name` into an empty scene; false with `error` set when its content is bad.
+  using SceneBuilder = std::function<bool(Scene& scene, std::string* error)>;
+
+  Engine(SettingsStore* store, Audio* audio, AppServices* app, uint32_t seed = 1);
+  ~Engine();
+
+  void AddScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+  // Replaces the current scene with a freshly built `name` and runs its creation steps. Commits
+  // the store first. False with `error` when the scene is unknown or its content is bad.
+  bool LoadScene(const std::string& name, std::string* error);
+
+  // Runs one frame: the scene's phases, then the store commit, then a scene change asked for.
+  void RunFrame(float dt);
+
+  Scene* scene() const { return scene_.get(); }
+  SettingsStore& store() const { return *store_; }
+  Random& random() { return random_; }
+  Audio& audio() const { return *audio_; }
+  AppServices& app() const { return *app_; }
+  Input& input() { return input_; }
+  // The last scene-loading problem met during a frame.
+  const std::string& LoadError() const { return load_error_; }
+
+ private:
+  SettingsStore* store_;
+  Audio* audio_;
+  AppServices* app_;
+  Random random_;
+  Input input_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string load_error_;
+};
+
+}  // namespace bombard::platform

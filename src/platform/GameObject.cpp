@@ -1,0 +1,80 @@
+#include "platform/GameObject.h"
+
+#include "platform/Scene.h"
+
+namespace bombard::platform {
+
+Scene& Behaviour::scene() const { return *object_->scene(); }
+
+Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
+  b->object_ = this;
+  behaviours_.push_back(std::move(b));
+  return behaviours_.back().get();
+}
+
+Behaviour* GameObject::GetByType(const BehaviourType& type) const {
+  for (auto& b : behaviours_)
+    if (type.is(*b)) return b.get();
+  return nullptr;
+}
+
+void GameObject::SetVisibleRecursive(bool parent_visible, std::vector<GameObject*>* newly_shown) {
+  const bool now = parent_visible && active_self_;
+  if (now && !visible_ && newly_shown) newly_shown->push_back(this);
+  visible_ = now;
+  for (GameObject* c : children_) c->SetVisibleRecursive(now, newly_shown);
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  std::vector<GameObject*> shown;
+  SetVisibleRecursive(parent_ ? parent_->visible_ : true, &shown);
+  if (scene_ && !shown.empty()) scene_->OnShown(shown);
+}
+
+Vec3 GameObject::WorldPosition() const {
+  if (!parent_) return local_position;
+  return parent_->WorldPosition() + parent_->WorldRotation().Rotate(Scale(parent_->WorldScale(), local_position));
+}
+
+Quat GameObject::WorldRotation() const {
+  return parent_ ? parent_->WorldRotation() * local_rotation : local_rotation;
+}
+
+Vec3 GameObject::WorldScale() const {
+  return parent_ ? Scale(parent_->WorldScale(), local_scale) : local_scale;
+}
+
+void GameObject::SetWorldPosition(const Vec3& p) {
+  moved_ = true;
+  if (!parent_) {
+    local_position = p;
+    return;
+  }
+  const Quat r = parent_->WorldRotation();
+  const Quat inv{-r.x, -r.y, -r.z, r.w};
+  const Vec3 d = inv.Rotate(p - parent_->WorldPosition());
+  const Vec3 s = parent_->WorldScale();
+  local_position = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+void GameObject::SetWorldRotation(const Quat& q) {
+  moved_ = true;
+  if (!parent_) {
+    local_rotation = q;
+    return;
+  }
+  const Quat r = parent_->WorldRotation();
+  local_rotation = Quat{-r.x, -r.y, -r.z, r.w} * q;
+}
+
+GameObject* GameObject::Child(const std::string& n) const {
+  for (GameObject* c : children_)
+    if (c->name == n) return c;
+  return nullptr;
+}
+
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+
+}  // namespace bombard::platform

@@ -1,0 +1,85 @@
+#pragma once
+// The persistent key-value store behind all of the player's progress.
+//
+// Every row is read into memory when the store opens; reads are served from memory and a write is
+// visible to the next reader at once. Commit() hands the frame's writes to one storage thread, which
+// owns the only database connection, commits them in one transaction and checkpoints the write-ahead
+// log at least every 2 s while writes happen, so the game thread never waits on the disk.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bombard::platform {
+
+// A resolved key: an index into the store's slot table. Resolve once, then every read is an array read.
+struct StoreKey {
+  int32_t index = -1;
+  bool valid() const { return index >= 0; }
+};
+
+enum class StoredType : uint8_t { Absent = 0, Number = 1, Integer = 2 };
+
+class SettingsStore {
+ public:
+  // Opens the store file at `path`, creating it (and its folder) when absent. A file that exists but
+  // cannot be opened or read returns nullptr with `error` naming the file and the cause; such a file
+  // is never written, reset or replaced.
+  static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error);
+  ~SettingsStore();  // hands over and waits for every pending write (Flush), then closes
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Resolves a key name to its slot, creating an empty slot for a name never seen. Cheap, but meant
+  // to be called once per key; keep the handle.
+  StoreKey Key(std::string_view name);
+
+  bool Has(StoreKey key) const;
+  StoredType Type(StoreKey key) const;
+  // The stored number, or `fallback` when absent or not a number.
+  float GetFloat(StoreKey key, float fallback) const;
+  // The stored integer, or `fallback` when absent or not an integer.
+  int32_t GetInt(StoreKey key, int32_t fallback) const;
+  void SetFloat(StoreKey key, float value);
+  void SetInt(StoreKey key, int32_t value);
+  void Remove(StoreKey key);
+
+  // Convenience forms that resolve the name each time (slower; for tools and tests).
+  bool Has(std::string_view name) { return Has(Key(name)); }
+  float GetFloat(std::string_view name, float fallback) { return GetFloat(Key(name), fallback); }
+  int32_t GetInt(std::string_view name, int32_t fallback) { return GetInt(Key(name), fallback); }
+  void SetFloat(std::string_view name, float v) { SetFloat(Key(name), v); }
+  void SetInt(std::string_view name, int32_t v) { SetInt(Key(name), v); }
+  void Remove(std::string_view name) { Remove(Key(name)); }
+
+  // Names of every present key, sorted.
+  std::vector<std::string> PresentKeys() const;
+  const std::string& Name(StoreKey key) const;
+
+  // End of frame: hands every value written since the last Commit to the storage thread as one
+  // transaction. Never waits for the disk.
+  void Commit();
+  // Commits and waits until everything handed over is on disk (or has failed). Call before quitting
+  // and before changing scenes.
+  void Flush();
+
+  // True while the latest commit failed (disk full, read-only, locked). Failed values stay pending and
+  // are retried; none is dropped.
+  bool SaveFailing() const;
+  // True exactly once after saving started failing, so the game can tell the player once.
+  bool TakeSaveFailureReport();
+  const std::string& Path() const;
+
+  struct Impl;
+
+ private:
+  explicit SettingsStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The player's store: $XDG_DATA_HOME/bombard/progress.db, by default ~/.local/share/bombard/progress.db.
+std::string DefaultStorePath();
+
+}  // namespace bombard::platform

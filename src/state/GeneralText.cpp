@@ -1,0 +1,33 @@
+#include "state/GeneralText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace bombard {
+
+static std::string Tidy(const char* buf) {
+  // printf writes "1e+20"; the game shows "1E+20" with at least two exponent digits, as printf does.
+  std::string s(buf);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+std::string GeneralText(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", double(value));
+  return Tidy(buf);
+}
+
+std::string GeneralText(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return Tidy(buf);
+}
+
+}  // namespace bombard
