@@ -1,0 +1,93 @@
+#pragma once
+// The store's storage thread: takes the game thread's batches of changed values, commits them in one
+// transaction each (several waiting batches may share one), checkpoints the log at least every second
+// while writes happen, and keeps failed values pending until the disk takes them.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/StoreDatabase.h"
+
+namespace bombard::platform {
+
+// One slot's value at the end of a frame; `type` Absent means removed.
+struct StoreChange {
+  int32_t index = -1;
+  StoredType type = StoredType::Absent;
+  float number = 0.0f;
+  int32_t integer = 0;
+};
+
+// What one Commit hands over: the names of slots created since the last hand-over (they continue the
+// slot table in order) and the changed values, oldest first.
+struct StoreBatch {
+  std::vector<std::string> newNames;
+  std::vector<StoreChange> changes;
+  bool empty() const { return newNames.empty() && changes.empty(); }
+  void clear() {
+    newNames.clear();
+    changes.clear();
+  }
+};
+
+class StorageThread {
+ public:
+  // Starts the thread, which from now on owns `db`; `names` are the slots that exist already.
+  StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names);
+  // Makes a last attempt at anything pending, checkpoints and closes the connection.
+  ~StorageThread();
+
+  StorageThread(const StorageThread&) = delete;
+  StorageThread& operator=(const StorageThread&) = delete;
+
+  // Game thread: takes over the contents of `batch` (leaving it empty, with spare capacity). Holds the
+  // lock only to swap or append; never waits for the disk.
+  void HandOver(StoreBatch* batch);
+  // Game thread: waits until everything handed over has been attempted (committed and checkpointed,
+  // or failed).
+  void Flush();
+  bool SaveFailing() const { return failing_.load(std::memory_order_acquire); }
+  bool TakeFailureReport() { return report_.exchange(false, std::memory_order_acq_rel); }
+
+ private:
+  struct Unsaved {
+    StoredType type = StoredType::Absent;
+    float number = 0.0f;
+    int32_t integer = 0;
+    bool queued = false;
+  };
+  using Clock = std::chrono::steady_clock;
+
+  void Run();
+  void Merge(StoreBatch& batch);
+  bool WriteQueue();
+
+  std::unique_ptr<StoreDatabase> db_;
+
+  // Shared with the game thread, under mu_.
+  std::mutex mu_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  StoreBatch pending_;
+  uint64_t flushRequested_ = 0;
+  uint64_t flushServed_ = 0;
+  bool stop_ = false;
+  std::atomic<bool> failing_{false};
+  std::atomic<bool> report_{false};
+
+  // The storage thread's own.
+  std::vector<std::string> names_;
+  std::vector<Unsaved> unsaved_;  // by slot index; the latest value not yet in the file
+  std::vector<int32_t> queue_;    // slots with a queued value, in first-queued order
+  std::vector<StoreRow> rows_;
+
+  std::thread thread_;
+};
+
+}  // namespace bombard::platform
