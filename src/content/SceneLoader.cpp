@@ -272,7 +272,10 @@ bool SceneLoader::ExpandIncludes(json& node, const std::string& file, int depth,
   const std::string sub = "scenes/" + inc->get<std::string>();
   if (sub.find("..") != std::string::npos) return Fail({file, ""}, "include may not leave the scenes folder");
   json loaded;
-  if (!LoadJson(sub, &loaded)) return false;
+  if (!LoadJson(sub, &loaded)) {
+    error_ = file + ": include \"" + inc->get<std::string>() + "\": " + error_;
+    return false;
+  }
   json overrides = node;
   overrides.erase("include");
   if (loaded.is_array()) {

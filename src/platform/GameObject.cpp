@@ -9,6 +9,7 @@ Scene& Behaviour::scene() const { return *object_->scene(); }
 Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   b->object_ = this;
   behaviours_.push_back(std::move(b));
+  if (scene_) scene_->Register(behaviours_.back().get());
   return behaviours_.back().get();
 }
 

@@ -43,6 +43,11 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> o, GameObject* parent) {
   return raw;
 }
 
+void Scene::Register(Behaviour* b) {
+  // A behaviour added to an object already in the scene acts from the next frame on.
+  if (live_.insert(b).second) behaviours_.push_back(b);
+}
+
 GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
   auto o = std::make_unique<GameObject>();
   o->name = name;
@@ -78,6 +83,7 @@ void Scene::RunCreated(const std::vector<GameObject*>& objs) {
 void Scene::Awake() {
   // Behaviours may have been added to objects after they were adopted; rebuild the update list.
   behaviours_.clear();
+  live_.clear();
   for (GameObject* o : order_)
     for (auto& b : o->behaviours_) {
       b->object_ = o;

@@ -114,6 +114,7 @@ class Scene {
  private:
   friend class GameObject;
   GameObject* Adopt(std::unique_ptr<GameObject> o, GameObject* parent);
+  void Register(Behaviour* b);
   GameObject* CopyTree(const Template& t, GameObject* parent);
   void RunCreated(const std::vector<GameObject*>& objs);
   void Sweep();

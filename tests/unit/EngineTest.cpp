@@ -1,0 +1,325 @@
+// The engine services the game relies on: timed calls, the frame order, templates, removal, the
+// shared state facade and the content loader's errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+#include "state/DataController.h"
+
+using namespace bombard;
+using namespace bombard::platform;
+
+namespace {
+
+// Records what it was asked to do, in order, into a shared log.
+std::vector<std::string>* g_log = nullptr;
+
+class Probe : public Behaviour {
+ public:
+  BOMBARD_BEHAVIOUR(Probe)
+  std::string label = "p";
+  GameObject* other = nullptr;
+  Probe* peer = nullptr;
+  Template* spawn = nullptr;
+  void Created() override { Say("created"); }
+  void Started() override { Say("started"); }
+  void Shown() override { Say("shown"); }
+  void Frame() override { Say("frame"); }
+  void Contact(const std::string& tag) override { Say("contact " + tag); }
+  void Tick() { Say("tick"); }
+  void Once() { Say("once"); }
+  void Spawn() { scene().Place(*spawn, &object()); }
+  void Say(const std::string& what) {
+    if (g_log) g_log->push_back(label + " " + what);
+  }
+};
+
+void Probe::Describe(Describer<Probe>& d) {
+  d.field("label", &Probe::label).field("other", &Probe::other).field("peer", &Probe::peer);
+  d.field("spawn", &Probe::spawn).op("Tick", &Probe::Tick).op("Once", &Probe::Once).op("Spawn", &Probe::Spawn);
+}
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() / ("bombard-engine-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(rand()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterBehaviour<Probe>();
+    RegisterBehaviour<DataController>();
+    std::string err;
+    store = SettingsStore::Open((dir.path / "s.db").string(), &err);
+    ASSERT_TRUE(store) << err;
+    engine = std::make_unique<Engine>(store.get(), &audio, &app);
+    g_log = &log;
+  }
+  void TearDown() override { g_log = nullptr; }
+  // Loads a scene built by `build`.
+  Scene& Load(std::function<void(Scene&)> build) {
+    engine->AddScene("T", [build](Scene& s, std::string*) {
+      build(s);
+      return true;
+    });
+    std::string err;
+    EXPECT_TRUE(engine->LoadScene("T", &err)) << err;
+    return *engine->scene();
+  }
+  TempDir dir;
+  std::unique_ptr<SettingsStore> store;
+  Audio audio;
+  AppServices app;
+  std::unique_ptr<Engine> engine;
+  std::vector<std::string> log;
+};
+
+Probe* AddProbe(Scene& s, const std::string& label, GameObject* parent = nullptr) {
+  auto* p = s.NewObject(label, parent)->Add<Probe>();
+  p->label = label;
+  return p;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, StepsRunInPlacementOrderAndACopyFirstActsInTheNextFrame) {
+  Probe* a = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    a = AddProbe(sc, "a");
+    AddProbe(sc, "b");
+    Template* t = sc.NewTemplate("child");
+    t->root()->Add<Probe>()->label = "c";
+    a->spawn = t;
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"a created", "a shown", "b created", "b shown"}));
+  log.clear();
+  s.calls().Once(a, "Spawn", 0);
+  engine->RunFrame(1 / 60.f);
+  // The copy is made by the timed call after the frame steps; it is created at once and acts next frame.
+  EXPECT_EQ(log, (std::vector<std::string>{"a started", "b started", "a frame", "b frame", "c created", "c shown"}));
+  log.clear();
+  engine->RunFrame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c started", "a frame", "b frame", "c frame"}));
+}
+
+TEST_F(EngineTest, TimedCallsRunInDueOrderThenAskingOrderAndRepeatsStartedTwiceRunTwice) {
+  Probe *a = nullptr, *b = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    a = AddProbe(sc, "a");
+    b = AddProbe(sc, "b");
+  });
+  log.clear();
+  s.calls().Once(b, "Once", 0.05);
+  s.calls().Once(a, "Once", 0.05);
+  s.calls().Repeat(a, "Tick", 0.0, 0.1);
+  s.calls().Repeat(a, "Tick", 0.0, 0.1);
+  auto calls = [&] {
+    std::vector<std::string> out;
+    for (auto& l : log)
+      if (l.find("frame") == std::string::npos && l.find("started") == std::string::npos) out.push_back(l);
+    return out;
+  };
+  engine->RunFrame(0.06f);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"a tick", "a tick", "b once", "a once"}));
+  log.clear();
+  s.calls().Cancel(a, "Tick");
+  engine->RunFrame(0.2f);
+  EXPECT_TRUE(calls().empty());
+  // Pending calls end with their object.
+  s.calls().Repeat(b, "Tick", 0.0, 0.1);
+  s.Remove(&b->object());
+  engine->RunFrame(0.05f);  // the removal sweeps at the end of this frame; the call ran before it
+  log.clear();
+  engine->RunFrame(0.5f);
+  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(s.calls().Pending(a, "Tick"), 0);
+}
+
+TEST_F(EngineTest, ARepeatWithAZeroOrNegativePeriodCannotStallAFrame) {
+  Probe* a = nullptr;
+  Scene& s = Load([&](Scene& sc) { a = AddProbe(sc, "a"); });
+  s.calls().Repeat(a, "Tick", 0, 0.0);     // a zero period is a one-time call
+  s.calls().Repeat(a, "Tick", 0, -5.0);    // a bad stored interval is raised to the minimum period
+  s.calls().Repeat(a, "Tick", 0, std::nan(""));
+  log.clear();
+  engine->RunFrame(1 / 60.f);
+  size_t ticks = std::count(log.begin(), log.end(), "a tick");
+  EXPECT_GT(ticks, 2u);
+  EXPECT_LT(ticks, 100u);
+  EXPECT_FALSE(s.calls().Once(a, "NoSuchOp", 0));
+}
+
+TEST_F(EngineTest, APlacedCopyPointsAtItsOwnPartsAndCarriesTheTemplateAsItWasWhenPlaced) {
+  Probe* outside = nullptr;
+  Template* t = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    outside = AddProbe(sc, "outside");
+    t = sc.NewTemplate("popup");
+    GameObject* label = t->NewObject("Text", nullptr);
+    label->label = Label{};
+    auto* p = t->root()->Add<Probe>();
+    p->other = label;     // inside the recipe: follows the copy
+    p->peer = outside;    // outside: stays
+    GameObject* button = t->NewObject("Button", nullptr);
+    button->button = Button{};
+    button->button->on_tap.push_back({p, TypeOf<Probe>().Op("Once"), {}});
+  });
+  t->root()->children()[0]->label->text = "first";
+  GameObject* c1 = s.Place(*t, nullptr);
+  t->root()->children()[0]->label->text = "second";
+  GameObject* c2 = s.Place(*t, nullptr);
+  auto* p1 = c1->Get<Probe>();
+  EXPECT_EQ(p1->other, c1->Child("Text"));
+  EXPECT_EQ(p1->peer, outside);
+  EXPECT_EQ(c1->Child("Text")->label->text, "first");
+  EXPECT_EQ(c2->Child("Text")->label->text, "second");
+  EXPECT_EQ(c1->Child("Button")->button->on_tap[0].target, p1);
+  // The recipe itself is never found in the scene.
+  EXPECT_EQ(s.FindAll(TypeOf<Probe>()).size(), 3u);
+}
+
+TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+  Probe *parent = nullptr, *child = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    parent = AddProbe(sc, "parent");
+    parent->object().tag = "monster";
+    child = AddProbe(sc, "child", &parent->object());
+  });
+  engine->RunFrame(1 / 60.f);
+  s.Remove(&parent->object());
+  EXPECT_TRUE(s.HasTag("monster"));  // still found until the end of the frame
+  log.clear();
+  engine->RunFrame(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent frame", "child frame"}));
+  EXPECT_FALSE(s.HasTag("monster"));
+  EXPECT_EQ(s.FindAll(TypeOf<Probe>()).size(), 0u);
+}
+
+TEST_F(EngineTest, ShowingRunsTheShownStepAndHiddenObjectsDoNotAct) {
+  Probe* a = nullptr;
+  Load([&](Scene& sc) {
+    a = AddProbe(sc, "a");
+    a->object().SetActive(false);
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"a created"}));
+  engine->RunFrame(1 / 60.f);
+  EXPECT_EQ(log.size(), 1u);
+  a->object().SetActive(true);
+  EXPECT_EQ(log.back(), "a shown");
+  engine->RunFrame(1 / 60.f);
+  EXPECT_EQ(log.back(), "a frame");
+}
+
+TEST_F(EngineTest, PhysicsContactsReachBothObjectsWithTheOtherTag) {
+  Probe *bomb = nullptr, *monster = nullptr;
+  Load([&](Scene& sc) {
+    bomb = AddProbe(sc, "bomb");
+    bomb->object().tag = "bomb";
+    bomb->object().local_position = {0, 1.5f, 0};
+    bomb->object().body_def = BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.2f, 0.2f, 0.2f, true, 1};
+    monster = AddProbe(sc, "monster");
+    monster->object().tag = "monster";
+    monster->object().body_def = BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.5f, 0.5f, 0.5f, true, 0};
+  });
+  for (int i = 0; i < 60; ++i) engine->RunFrame(1 / 60.f);
+  EXPECT_NE(std::find(log.begin(), log.end(), "bomb contact monster"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "monster contact bomb"), log.end());
+  EXPECT_LT(bomb->object().WorldPosition().y, 1.0f);  // it fell
+  EXPECT_EQ(monster->object().WorldPosition().y, 0.0f);  // gravity 0: it stays
+}
+
+TEST(RandomTest, RangesIncludeTheRightBoundsAndDictatedDrawsAreChecked) {
+  Random r(7);
+  for (int i = 0; i < 20000; ++i) {
+    const float v = r.Range(1.0f, 100.01f);
+    ASSERT_GE(v, 1.0f);
+    ASSERT_LE(v, 100.01f);
+    const int n = r.RangeInt(-1, 2);
+    ASSERT_GE(n, -1);
+    ASSERT_LT(n, 2);
+  }
+  r.DictateReal(100.01f);
+  EXPECT_EQ(r.Range(1.0f, 100.01f), 100.01f);
+  r.DictateInt(2);  // the upper bound of an integer range is excluded
+  (void)r.RangeInt(-1, 2);
+  EXPECT_NE(r.Error(), "");
+}
+
+TEST_F(EngineTest, DataControllerInstanceIsCreatedOnceAndBuiltKeysMatchProperties) {
+  Scene& s = Load([](Scene&) {});
+  DataController& a = DataController::Instance();
+  DataController& b = DataController::Instance();
+  EXPECT_EQ(&a, &b);
+  EXPECT_EQ(a.object().name, "DataController");
+  EXPECT_EQ(s.FindAll(TypeOf<DataController>()).size(), 1u);
+  // Defaults with an empty store.
+  EXPECT_EQ(a.Gold(), 0.0f);
+  EXPECT_EQ(a.Damage(), 1.0f);
+  EXPECT_EQ(a.NextCritical(), 2.01f);
+  EXPECT_EQ(a.Coin_Random(), 990.0f);
+  // Gold: stored is returned as stored, absent reads 0 again.
+  a.Gold(12.5f);
+  EXPECT_EQ(a.Gold(), 12.5f);
+  store->Remove("Gold");
+  EXPECT_EQ(a.Gold(), 0.0f);
+  // Integers stay integers.
+  a.Bomb_Num(3);
+  EXPECT_EQ(store->Type(store->Key("Bomb_Num")), StoredType::Integer);
+  EXPECT_EQ(a.Bomb_Num(), 3);
+  // Both ways of access address the same values, also past the named properties.
+  a.Bomb7(4);
+  EXPECT_EQ(a.Get(Family::Bomb, 7), 4.0f);
+  a.Set(Family::Airplane, 2, 6);
+  EXPECT_EQ(a.Airplane2(), 6.0f);
+  EXPECT_EQ(a.Get(Family::First_Boss, 35), 0.0f);
+  a.Set(Family::First_Boss, 35, 1);
+  EXPECT_EQ(store->GetFloat("First_Boss35", 0), 1.0f);
+  EXPECT_EQ(DataController::BuiltKey(Family::First_Boss, 2.5f), "First_Boss2.5");
+  // Rolls stay within 1 to 100.01.
+  for (int i = 0; i < 1000; ++i) {
+    a.CriticalperRandom();
+    ASSERT_GE(a.CriticalperRandomIndex(), 1.0f);
+    ASSERT_LE(a.CriticalperRandomIndex(), 100.01f);
+  }
+}
+
+// Bad content gives one clear line naming the file, the entry and the fault.
+TEST_F(EngineTest, BadContentNamesTheFileTheEntryAndTheFault) {
+  RegisterBehaviour<Probe>();
+  struct Case {
+    const char* scene;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "pos": [1]}]})", "A: pos must be"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key \"colour\""},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})", "unknown behaviour class Nope"},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"nope": 1}}]}]})", "Probe has no field nope"},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"label": 1}}]}]})", "field label must be a text"},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"other": "Missing"}}]}]})", "no object at \"Missing\""},
+      {R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"spawn": "@none"}}]}]})", "no template @none"},
+      {R"({"objects": [{"name": "A", "button": {"tap": "Probe.Fly"}}]})", "Probe has no operation Fly"},
+      {R"({"objects": [{"name": "A", "repeat": 3, "label": {"text": "{j}"}}]})", "unknown variable j"},
+      {R"({"objects": [{"name": "A", "include": "nowhere.json"}]})", "nowhere.json: cannot be read"},
+      {R"({"objects": [ {"name": "A" ]})", "is not valid JSON"},
+  };
+  std::filesystem::create_directories(dir.path / "scenes");
+  for (const Case& c : cases) {
+    std::ofstream(dir.path / "scenes" / "bad.json") << c.scene;
+    Services services{store.get(), &engine->random(), &audio, &app, &engine->input()};
+    Scene scene("bad", services);
+    content::SceneLoader loader(dir.path.string());
+    std::string err;
+    EXPECT_FALSE(loader.Build(scene, "bad.json", &err)) << c.scene;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err;
+    EXPECT_NE(err.find("bad.json"), std::string::npos) << "got: " << err;
+  }
+}
