@@ -1,0 +1,115 @@
+// Reads of the game state and the engine's timed calls, each beside its baseline in the same run.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Engine.h"
+#include "state/DataController.h"
+
+using namespace bombard;
+using namespace bombard::platform;
+
+namespace {
+
+struct Fixture {
+  std::filesystem::path dir;
+  std::unique_ptr<SettingsStore> store;
+  Audio audio;
+  AppServices app;
+  std::unique_ptr<Engine> engine;
+  Fixture() {
+    dir = std::filesystem::temp_directory_path() / ("bombard-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string err;
+    store = SettingsStore::Open((dir / "b.db").string(), &err);
+    engine = std::make_unique<Engine>(store.get(), &audio, &app);
+    RegisterBehaviour<DataController>();
+    engine->AddScene("B", [](Scene& s, std::string*) {
+      s.NewObject("DataController", nullptr)->Add<DataController>();
+      return true;
+    });
+    engine->LoadScene("B", &err);
+    DataController::Instance().Gold(1234);
+    for (int i = 0; i < 15; ++i) DataController::Instance().Set(Family::Bomb, float(i), float(i));
+  }
+  ~Fixture() {
+    engine.reset();
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+Fixture& F() {
+  static Fixture f;
+  return f;
+}
+
+void BM_PlainArrayRead(benchmark::State& state) {
+  std::vector<float> values(184, 1.0f);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(values[i]);
+    i = (i + 7) % values.size();
+  }
+}
+BENCHMARK(BM_PlainArrayRead);
+
+void BM_PropertyRead(benchmark::State& state) {
+  DataController& dc = DataController::Instance();
+  (void)F();
+  for (auto _ : state) benchmark::DoNotOptimize(dc.Gold());
+}
+BENCHMARK(BM_PropertyRead);
+
+void BM_PropertyReadThroughInstance(benchmark::State& state) {
+  (void)F();
+  for (auto _ : state) benchmark::DoNotOptimize(DataController::Instance().Monster_die());
+}
+BENCHMARK(BM_PropertyReadThroughInstance);
+
+void BM_UnorderedMapFind(benchmark::State& state) {
+  std::unordered_map<std::string, float> map;
+  for (int i = 0; i < 15; ++i) map["Bomb" + std::to_string(i)] = float(i);
+  for (int i = 0; i < 184; ++i) map["Key" + std::to_string(i)] = 1;
+  const std::string key = "Bomb7";
+  for (auto _ : state) benchmark::DoNotOptimize(map.find(key)->second);
+}
+BENCHMARK(BM_UnorderedMapFind);
+
+void BM_BuiltKeyRead(benchmark::State& state) {
+  (void)F();
+  DataController& dc = DataController::Instance();
+  float n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dc.Get(Family::Bomb, n));
+    n = n >= 14 ? 0 : n + 1;
+  }
+}
+BENCHMARK(BM_BuiltKeyRead);
+
+class Ticker : public Behaviour {
+ public:
+  BOMBARD_BEHAVIOUR(Ticker)
+  int ticks = 0;
+  void Tick() { ++ticks; }
+};
+void Ticker::Describe(Describer<Ticker>& d) { d.op("Tick", &Ticker::Tick); }
+
+// One frame's pass over the timed calls of a busy game scene: `range(0)` repeating calls.
+void BM_SchedulerPass(benchmark::State& state) {
+  CallScheduler calls;
+  Ticker t;
+  const int n = int(state.range(0));
+  for (int i = 0; i < n; ++i) calls.Repeat(&t, "Tick", 0, 0.05 + 0.01 * (i % 10));
+  double now = 0;
+  for (auto _ : state) {
+    now += 1.0 / 60.0;
+    calls.RunDue(now);
+  }
+  state.counters["calls/frame"] = benchmark::Counter(double(t.ticks) / double(state.iterations()));
+}
+BENCHMARK(BM_SchedulerPass)->Arg(1)->Arg(10)->Arg(30);
+
+}  // namespace
