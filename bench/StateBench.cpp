@@ -48,18 +48,21 @@ Fixture& F() {
 
 void BM_PlainArrayRead(benchmark::State& state) {
   std::vector<float> values(184, 1.0f);
-  size_t i = 0;
+  const std::vector<float>* table = &values;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(values[i]);
-    i = (i + 7) % values.size();
+    benchmark::DoNotOptimize(table);
+    benchmark::DoNotOptimize((*table)[7]);
   }
 }
 BENCHMARK(BM_PlainArrayRead);
 
 void BM_PropertyRead(benchmark::State& state) {
-  DataController& dc = DataController::Instance();
   (void)F();
-  for (auto _ : state) benchmark::DoNotOptimize(dc.Gold());
+  DataController* p = &DataController::Instance();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(p->Gold());
+  }
 }
 BENCHMARK(BM_PropertyRead);
 

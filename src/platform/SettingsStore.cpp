@@ -12,12 +12,7 @@
 namespace bombard::platform {
 namespace {
 
-struct Slot {
-  StoredType type = StoredType::Absent;
-  bool dirty = false;
-  int32_t integer = 0;
-  float number = 0.0f;
-};
+using Slot = StoreSlot;
 
 // Lets Key() look a name up without building a std::string.
 struct NameHash {
@@ -60,7 +55,7 @@ struct SettingsStore::Impl {
   }
 };
 
-SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), slots_(&impl_->slots) {}
 
 SettingsStore::~SettingsStore() {
   Flush();
@@ -113,15 +108,6 @@ StoredType SettingsStore::Type(StoreKey key) const {
   return slot != nullptr ? slot->type : StoredType::Absent;
 }
 
-float SettingsStore::GetFloat(StoreKey key, float fallback) const {
-  const Slot* slot = impl_->Find(key);
-  return slot != nullptr && slot->type == StoredType::Number ? slot->number : fallback;
-}
-
-int32_t SettingsStore::GetInt(StoreKey key, int32_t fallback) const {
-  const Slot* slot = impl_->Find(key);
-  return slot != nullptr && slot->type == StoredType::Integer ? slot->integer : fallback;
-}
 
 void SettingsStore::SetFloat(StoreKey key, float value) { impl_->Write(key, StoredType::Number, value, 0); }
 

@@ -21,6 +21,14 @@ struct StoreKey {
 
 enum class StoredType : uint8_t { Absent = 0, Number = 1, Integer = 2 };
 
+// One key's value in memory.
+struct StoreSlot {
+  StoredType type = StoredType::Absent;
+  bool dirty = false;
+  int32_t integer = 0;
+  float number = 0.0f;
+};
+
 class SettingsStore {
  public:
   // Opens the store file at `path`, creating it (and its folder) when absent. A file that exists but
@@ -38,10 +46,25 @@ class SettingsStore {
 
   bool Has(StoreKey key) const;
   StoredType Type(StoreKey key) const;
-  // The stored number, or `fallback` when absent or not a number.
-  float GetFloat(StoreKey key, float fallback) const;
+  // The stored number, or `fallback` when absent or not a number. Inline: a property read is an
+  // array read.
+  float GetFloat(StoreKey key, float fallback) const {
+    const size_t i = static_cast<size_t>(key.index);
+    if (i < slots_->size()) {
+      const StoreSlot& s = (*slots_)[i];
+      if (s.type == StoredType::Number) return s.number;
+    }
+    return fallback;
+  }
   // The stored integer, or `fallback` when absent or not an integer.
-  int32_t GetInt(StoreKey key, int32_t fallback) const;
+  int32_t GetInt(StoreKey key, int32_t fallback) const {
+    const size_t i = static_cast<size_t>(key.index);
+    if (i < slots_->size()) {
+      const StoreSlot& s = (*slots_)[i];
+      if (s.type == StoredType::Integer) return s.integer;
+    }
+    return fallback;
+  }
   void SetFloat(StoreKey key, float value);
   void SetInt(StoreKey key, int32_t value);
   void Remove(StoreKey key);
@@ -77,6 +100,7 @@ class SettingsStore {
  private:
   explicit SettingsStore(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  const std::vector<StoreSlot>* slots_;  // the slot table inside impl_
 };
 
 // The player's store: $XDG_DATA_HOME/bombard/progress.db, by default ~/.local/share/bombard/progress.db.
