@@ -40,7 +40,13 @@ void Engine::RunFrame(float dt) {
   if (!scene_) return;
   scene_->RunFrame(dt);
   // 6. Store commit: one transaction for every value written in the frame.
-  if (store_) store_->Commit();
+  if (store_) {
+    store_->Commit();
+    if (store_->TakeSaveFailureReport()) {
+      app_->Log("progress cannot be saved to " + store_->Path() + "; it is kept and saving is retried");
+      if (on_save_failure) on_save_failure();
+    }
+  }
   if (!app_->PendingScene().empty()) {
     const std::string next = app_->PendingScene();
     app_->ClearPendingScene();

@@ -39,6 +39,9 @@ class Engine {
   Input& input() { return input_; }
   // The last scene-loading problem met during a frame.
   const std::string& LoadError() const { return load_error_; }
+  // Called once each time saving starts to fail (disk full, read-only, locked), so the game can tell
+  // the player; the values stay pending and are retried.
+  std::function<void()> on_save_failure;
 
  private:
   SettingsStore* store_;
