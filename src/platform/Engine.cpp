@@ -42,10 +42,8 @@ void Engine::RunFrame(float dt) {
   // 6. Store commit: one transaction for every value written in the frame.
   if (store_) {
     store_->Commit();
-    if (store_->TakeSaveFailureReport()) {
-      app_->Log("progress cannot be saved to " + store_->Path() + "; it is kept and saving is retried");
-      if (on_save_failure) on_save_failure();
-    }
+    // The store itself writes the cause to stderr; the game's log is kept for the ad events.
+    if (store_->TakeSaveFailureReport() && on_save_failure) on_save_failure();
   }
   if (!app_->PendingScene().empty()) {
     const std::string next = app_->PendingScene();
