@@ -1,8 +1,9 @@
 #include "content/Behaviours.h"
+#include "combat/Bomb.h"
 #include "platform/Binding.h"
 
 namespace bombard {
 void RegisterLauncherBehaviours() {
-  // platform::RegisterBehaviour<ClassName>(); for each class of this folder
+  platform::RegisterBehaviour<Bomb>();
 }
 }  // namespace bombard

@@ -1,8 +1,9 @@
 #include "content/Behaviours.h"
 #include "platform/Binding.h"
+#include "shell/ButtonAnimation.h"
 
 namespace bombard {
 void RegisterShellBehaviours() {
-  // platform::RegisterBehaviour<ClassName>(); for each class of this folder
+  platform::RegisterBehaviour<ButtonAnimation>();
 }
 }  // namespace bombard
