@@ -84,6 +84,10 @@ class Strengthen : public platform::Behaviour {
   // The growth factor a price band gives: column 0 (A), 1 (B) or 2 (C); `current` when no band
   // covers the price. Pure.
   static float BandFactor(float price, int column, float current);
+
+ private:
+  // Takes `price` from the gold when it covers it; otherwise tells the player and takes nothing.
+  bool Pay(float price);
 };
 
 }  // namespace bombard
