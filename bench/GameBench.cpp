@@ -1,0 +1,104 @@
+// The headless game on the real scene: seconds of game time per second of wall time, in typical play
+// and at the busiest, each beside the baseline of the same scene left idle in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "content/Game.h"
+#include "platform/Engine.h"
+
+using namespace bombard;
+using namespace bombard::platform;
+
+namespace {
+
+struct HeadlessGame {
+  std::filesystem::path dir;
+  std::unique_ptr<SettingsStore> store;
+  Audio audio;
+  AppServices app;
+  std::unique_ptr<Engine> engine;
+  std::string error;
+
+  HeadlessGame() {
+    dir = std::filesystem::temp_directory_path() /
+          ("bombard-gamebench-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
+    std::filesystem::create_directories(dir);
+    store = SettingsStore::Open((dir / "progress.db").string(), &error);
+    if (!store) return;
+    engine = std::make_unique<Engine>(store.get(), &audio, &app);
+    content::RegisterScenes(*engine, content::AssetDir());
+    if (!engine->LoadScene("SampleScene", &error)) engine.reset();
+  }
+  ~HeadlessGame() {
+    engine.reset();
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  // Calls `op` of the oldest behaviour of class `cls`, as its control would.
+  bool Call(const std::string& cls, const std::string& op, const Arg& arg = {}) {
+    const BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+    if (!t || !engine->scene()) return false;
+    Behaviour* b = engine->scene()->Find(*t);
+    const OpInfo* info = t->Op(op);
+    if (!b || !info) return false;
+    info->call(*b, arg);
+    return true;
+  }
+};
+
+enum class Load { Idle, Typical, Busiest };
+
+void RunGame(benchmark::State& state, Load load) {
+  HeadlessGame g;
+  if (!g.engine) {
+    state.SkipWithError(("the game scene does not load: " + g.error).c_str());
+    return;
+  }
+  const float dt = 1.0f / 60.0f;
+  if (load == Load::Busiest) {
+    // A fast launcher, strong bombs for frequent kills, and a fever that lasts the whole run.
+    g.store->SetFloat("Damage", 20);
+    g.store->SetFloat("FeverTime", 1e6f);
+  } else if (load == Load::Typical) {
+    g.store->SetFloat("Damage", 5);
+  }
+  long frame = 0;
+  double game_seconds = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (load == Load::Typical && frame % 30 == 0) g.Call("BombSpawn", "launch_bomb");
+    if (load == Load::Busiest) {
+      if (frame % 6 == 0) g.Call("BombSpawn", "launch_bomb");
+      if (frame % 3 == 0) g.Call("CombatTextManage", "DamageText");  // keeps about 20 numbers on screen
+      if (frame % 60 == 0) {
+        // Keep the gauge full and the fever running.
+        const BehaviourType* t = BehaviourRegistry::Get().Find("BombSpawn");
+        if (t) {
+          Behaviour* b = g.engine->scene()->Find(*t);
+          if (const FieldInfo* f = b ? t->Field("image") : nullptr) {
+            auto* img = *static_cast<GameObject**>(f->addr(*b));
+            if (img && img->image) img->image->SetFill(1);
+          }
+        }
+        g.Call("BombSpawn", "StartFever");
+      }
+    }
+    g.engine->RunFrame(dt);
+    game_seconds += dt;
+    ++frame;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["x_realtime"] = game_seconds / wall;
+  state.counters["objects"] = double(g.engine->scene()->Objects().size());
+}
+
+void BM_GameIdle_baseline(benchmark::State& state) { RunGame(state, Load::Idle); }
+void BM_GameTypical(benchmark::State& state) { RunGame(state, Load::Typical); }
+void BM_GameBusiest(benchmark::State& state) { RunGame(state, Load::Busiest); }
+BENCHMARK(BM_GameIdle_baseline)->Iterations(6000);
+BENCHMARK(BM_GameTypical)->Iterations(6000);
+BENCHMARK(BM_GameBusiest)->Iterations(6000);
+
+}  // namespace
