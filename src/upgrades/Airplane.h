@@ -1,0 +1,91 @@
+#pragma once
+// The equipment screen: lists the 15 bombs and 10 airplanes, equips one of each, merges copies
+// into the next kind, and switches the flying airplane for the launcher (also the fever airplane).
+// The third page belongs to the drone; its fields are declared here, its redraw comes with the drone.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+namespace bombard {
+
+class BombSpawn;
+
+class Airplane : public platform::Behaviour {
+ public:
+  BOMBARD_BEHAVIOUR(Airplane)
+
+  // Airplane index 10 flies during a fever; it has no count, list entry or equip label.
+  static constexpr int32_t kFeverAirplane = 10;
+
+  std::vector<platform::GameObject*> Bomb_Name, Bomb_effect1, Bomb_effect2, Bomb_Count;
+  std::vector<std::string> Bomb_Name_Index, Bomb_effect1_Index, Bomb_effect2_Index;
+  std::vector<platform::GameObject*> Icon;
+  std::vector<float> Bomb_Damage;
+  std::vector<platform::GameObject*> Airplane_Name, Airplane_effect1, Airplane_effect2, Airplane_Count;
+  std::vector<std::string> Airplane_Name_Index, Airplane_effect1_Index, Airplane_effect2_Index;
+  std::vector<platform::GameObject*> Airplane_Icon;
+  std::vector<platform::GameObject*> Airplane_;  // the 11 airplanes on the field, 10 = fever airplane
+  std::vector<float> gold;
+  std::vector<platform::GameObject*> Page_Image, Page_Button;
+  BombSpawn* bombSpawn = nullptr;
+  std::vector<float> speed;  // base attack interval per airplane, 0..10
+  std::vector<platform::GameObject*> wear_Bomb, wear_Airplane;
+
+  // Drone page (the page's operations arrive with the drone itself).
+  platform::GameObject* Drone_Name = nullptr;
+  platform::GameObject* Drone_effect1 = nullptr;
+  platform::GameObject* Drone_effect2 = nullptr;
+  platform::GameObject* Drone_Level = nullptr;
+  std::vector<std::string> Drone_Name_Index, Drone_effect1_Index, Drone_effect2_Index;
+  platform::GameObject* DroneBuy = nullptr;
+  platform::GameObject* DroneUpgrade = nullptr;
+  platform::GameObject* DroneP_Upgrade = nullptr;
+  platform::GameObject* DronIcon = nullptr;
+  platform::GameObject* Drone_Defence = nullptr;
+  platform::GameObject* Notification = nullptr;  // the screen's help text, set by next
+  platform::GameObject* Drone_property = nullptr;
+  std::vector<std::string> Drone_property_index;
+  std::vector<platform::GameObject*> Drone_property_text;
+  platform::GameObject* Drone_property_Image = nullptr;
+
+  bool WantsFrame() const override { return false; }
+  // Draws the bomb tab as open and mirrors the stored equipment.
+  void Created() override;
+  // Redraws the lists and equip labels from the store each time the screen opens.
+  void Shown() override;
+
+  // Adds 0.1 to the count of bomb `what`; nothing is redrawn.
+  void Small_Strenghen(int32_t what);
+  // Redraws both lists and shows the flying airplane.
+  void Refresh();
+  // Equips bomb `what` if owned, else tells the player; redraws the bomb equip labels.
+  void Select_bomb(int32_t what);
+  // Merges 6 (bombs 0-8) or 3 (bombs 9-14) copies of bomb `what` into one of the next bomb.
+  void synthesis_bomb(int32_t what);
+  // Makes airplane `what` fly without an ownership check (fever airplane, or restoring the player's).
+  void SelectFeverAirplane(int32_t what);
+  // Equips airplane `what` if owned, else tells the player; redraws the airplane equip labels.
+  void Select_Airplane(int32_t what);
+  // Merges 6 copies of airplane `what` into one of the next airplane.
+  void synthesis_Airplaneint(int32_t what);
+  // Opens page `what` (0 bombs, 1 airplanes, 2 drone) and sets its help text.
+  void next(int32_t what);
+  // Closes the three pages and draws every tab white.
+  void Page_down();
+  // Redraws the bomb equip labels.
+  void Select_result();
+  // Redraws the airplane equip labels (none is worn while the fever airplane flies).
+  void Select_result2();
+
+  // A stored number used as an index, truncated toward zero; -1 when it is not a number or too large.
+  static int32_t StoredIndex(float value);
+
+ private:
+  void HideAirplanes();
+  void Merge(int32_t what, bool bombs);
+};
+
+}  // namespace bombard
