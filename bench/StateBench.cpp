@@ -47,11 +47,16 @@ Fixture& F() {
 }
 
 void BM_PlainArrayRead(benchmark::State& state) {
+  // The same access path as a property read: an object holding a pointer to a table of values.
+  struct Holder {
+    const std::vector<float>* table;
+  };
   std::vector<float> values(184, 1.0f);
-  const std::vector<float>* table = &values;
+  Holder h{&values};
+  Holder* p = &h;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(table);
-    benchmark::DoNotOptimize((*table)[7]);
+    benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize((*p->table)[7]);
   }
 }
 BENCHMARK(BM_PlainArrayRead);

@@ -49,21 +49,16 @@ class SettingsStore {
   // The stored number, or `fallback` when absent or not a number. Inline: a property read is an
   // array read.
   float GetFloat(StoreKey key, float fallback) const {
-    const size_t i = static_cast<size_t>(key.index);
-    if (i < slots_->size()) {
-      const StoreSlot& s = (*slots_)[i];
-      if (s.type == StoredType::Number) return s.number;
-    }
-    return fallback;
+    // Handles come from Key() of this store and slots never go away, so only "no key" is checked.
+    if (key.index < 0) return fallback;
+    const StoreSlot& s = slots_->data()[key.index];
+    return s.type == StoredType::Number ? s.number : fallback;
   }
   // The stored integer, or `fallback` when absent or not an integer.
   int32_t GetInt(StoreKey key, int32_t fallback) const {
-    const size_t i = static_cast<size_t>(key.index);
-    if (i < slots_->size()) {
-      const StoreSlot& s = (*slots_)[i];
-      if (s.type == StoredType::Integer) return s.integer;
-    }
-    return fallback;
+    if (key.index < 0) return fallback;
+    const StoreSlot& s = slots_->data()[key.index];
+    return s.type == StoredType::Integer ? s.integer : fallback;
   }
   void SetFloat(StoreKey key, float value);
   void SetInt(StoreKey key, int32_t value);
@@ -76,6 +71,10 @@ class SettingsStore {
   void SetFloat(std::string_view name, float v) { SetFloat(Key(name), v); }
   void SetInt(std::string_view name, int32_t v) { SetInt(Key(name), v); }
   void Remove(std::string_view name) { Remove(Key(name)); }
+
+  // The slot table itself, for a facade that reads a resolved key without a call: valid for the life
+  // of the store (the table grows, so index it afresh each time).
+  const std::vector<StoreSlot>& Slots() const { return *slots_; }
 
   // Names of every present key, sorted.
   std::vector<std::string> PresentKeys() const;

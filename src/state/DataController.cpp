@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -29,6 +31,7 @@ void DataController::Describe(platform::Describer<DataController>&) {}
 
 DataController::DataController(const DataController& other) : Behaviour(other) {
   store_ = other.store_;
+  slots_ = other.slots_;
   scene_ = nullptr;
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = other.keys_[i];
   for (auto& row : family_)
@@ -46,6 +49,7 @@ void DataController::Created() {
 
 void DataController::Bind(platform::SettingsStore* store) {
   store_ = store;
+  slots_ = &store->Slots();
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = store->Key(kKeys[i].name);
   for (auto& row : family_)
     for (auto& k : row) k = StoreKey{};
@@ -72,10 +76,9 @@ DataController& DataController::Instance() {
     g_cached = dc;
     return *dc;
   }
-  // No scene at all (a tool, a unit test): a controller of its own over no store would crash, so
-  // this is a programming mistake.
-  static DataController orphan;
-  return orphan;
+  // No scene at all: there is no store to read, so this is a programming mistake.
+  std::fprintf(stderr, "DataController::Instance() needs a loaded scene: load one through the Engine first\n");
+  std::abort();
 }
 
 std::string DataController::BuiltKey(Family f, float index) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/SettingsStore.h"
@@ -45,10 +46,10 @@ class DataController : public platform::Behaviour {
   // One read and one write accessor per key, named after it.
 #define BOMBARD_KEY(name, type, def) BOMBARD_ACCESSOR_##type(name, def)
 #define BOMBARD_ACCESSOR_Number(name, def)                                                  \
-  float name() const { return store_->GetFloat(keys_[k_##name], def); }                     \
+  float name() const { return ReadNumber(k_##name, def); }                                  \
   void name(float v) { store_->SetFloat(keys_[k_##name], v); }
 #define BOMBARD_ACCESSOR_Integer(name, def)                                                 \
-  int32_t name() const { return store_->GetInt(keys_[k_##name], def); }                     \
+  int32_t name() const { return ReadInteger(k_##name, def); }                               \
   void name(int32_t v) { store_->SetInt(keys_[k_##name], v); }
 #include "state/DataKeys.def"
 #undef BOMBARD_ACCESSOR_Number
@@ -73,11 +74,20 @@ class DataController : public platform::Behaviour {
   static double ReadAsGame(platform::SettingsStore& store, std::string_view name);
 
  private:
+  float ReadNumber(KeyIndex k, float def) const {
+    const platform::StoreSlot& s = slots_->data()[keys_[k].index];
+    return s.type == platform::StoredType::Number ? s.number : def;
+  }
+  int32_t ReadInteger(KeyIndex k, int32_t def) const {
+    const platform::StoreSlot& s = slots_->data()[keys_[k].index];
+    return s.type == platform::StoredType::Integer ? s.integer : def;
+  }
   void Bind(platform::SettingsStore* store);
   platform::StoreKey FamilyKey(Family f, float index) const;
 
   static constexpr int kFamilyCache = 64;
   platform::SettingsStore* store_ = nullptr;
+  const std::vector<platform::StoreSlot>* slots_ = nullptr;  // the store's slot table
   platform::Scene* scene_ = nullptr;
   platform::StoreKey keys_[kKeyCount];
   mutable platform::StoreKey family_[4][kFamilyCache];
