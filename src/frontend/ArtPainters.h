@@ -1,0 +1,46 @@
+#pragma once
+// The painters of the game's pictures, one per family. Each returns a fresh picture; all are pure
+// functions of their index, so the art is the same on every start.
+#include <string>
+
+#include "frontend/PixelCanvas.h"
+
+namespace bombard::frontend {
+
+// Sizes of the families, in picture pixels.
+inline constexpr int kBackdropW = 720, kBackdropH = 1280;
+inline constexpr int kGroundW = 720, kGroundH = 48;
+inline constexpr int kMonsterSize = 192;
+
+// Backdrop of stage band 0..3 (meadow, desert, ice, volcano): sky above the ground line at row 600,
+// dark earth below it for the controls and menus.
+PixelCanvas PaintBackdrop(int band);
+// The ground strip of band 0..3.
+PixelCanvas PaintGround(int band);
+// Ordinary monster (boss = false) or boss of stage `index` 0..39.
+PixelCanvas PaintMonster(int index, bool boss);
+// Bomb kind 0..14, pointing down.
+PixelCanvas PaintBomb(int index);
+// Airplane kind 0..10 facing right; 10 is the fever airplane.
+PixelCanvas PaintAirplane(int index);
+// Drone of level index 0..9.
+PixelCanvas PaintDrone(int index);
+// Relic 0..23.
+PixelCanvas PaintRelic(int index);
+// Level badge of kind 0..14.
+PixelCanvas PaintLevel(int index);
+// Icons, effects and control faces by picture name ("Coin", "Explosion", "Panel", ...). Returns an
+// empty picture for a name it does not know. `slice` receives the nine-slice border (0: stretch).
+PixelCanvas PaintUi(const std::string& name, int* slice);
+
+// A small deterministic hash for per-index variety.
+inline uint32_t ArtHash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352d;
+  x ^= x >> 15;
+  x *= 0x846ca68b;
+  x ^= x >> 16;
+  return x;
+}
+
+}  // namespace bombard::frontend
