@@ -1,8 +1,33 @@
+#include "combat/BossTimer.h"
+#include "combat/CombatTextManage.h"
+#include "combat/Damage.h"
+#include "combat/Damage_Spawn.h"
+#include "combat/DestroyEffect.h"
+#include "combat/EffectDie.h"
+#include "combat/HIt.h"
+#include "combat/Monster.h"
+#include "combat/MonsterSpawn.h"
+#include "combat/Notification.h"
+#include "combat/RockRotation.h"
+#include "combat/SelfDestruct.h"
+#include "combat/StarCoin.h"
 #include "content/Behaviours.h"
 #include "platform/Binding.h"
 
 namespace bombard {
 void RegisterCombatBehaviours() {
-  // platform::RegisterBehaviour<ClassName>(); for each class of this folder
+  platform::RegisterBehaviour<MonsterSpawn>();
+  platform::RegisterBehaviour<BossTimer>();
+  platform::RegisterBehaviour<Monster>();
+  platform::RegisterBehaviour<HIt>();
+  platform::RegisterBehaviour<Damage>();
+  platform::RegisterBehaviour<Damage_Spawn>();
+  platform::RegisterBehaviour<CombatTextManage>();
+  platform::RegisterBehaviour<StarCoin>();
+  platform::RegisterBehaviour<Notification>();
+  platform::RegisterBehaviour<EffectDie>();
+  platform::RegisterBehaviour<DestroyEffect>();
+  platform::RegisterBehaviour<SelfDestruct>();
+  platform::RegisterBehaviour<RockRotation>();
 }
 }  // namespace bombard

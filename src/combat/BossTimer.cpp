@@ -1,0 +1,47 @@
+#include "combat/BossTimer.h"
+
+#include "combat/CombatTextManage.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+
+namespace bombard {
+
+void BossTimer::Describe(platform::Describer<BossTimer>& d) { d.field("slider", &BossTimer::slider); }
+
+void BossTimer::Created() {
+  if (!slider || !slider->slider) return;  // a timer without its bar cannot count
+  slider->slider->SetMax(kFightSeconds);
+  slider->slider->SetValue(kFightSeconds);
+}
+
+void BossTimer::EndFight(bool restore_counter_text) {
+  // Monster_die 2 is handled by the boss, which is older than the ordinary monster placed here and
+  // so acts first in the next frame.
+  DataController& dc = DataController::Instance();
+  dc.Monster_die(2);
+  dc.boss_Check(0);
+  dc.Monster_Count(0);
+  if (CombatTextManage* hub = CombatTextManage::Instance()) {
+    hub->ReSpawn();
+    if (restore_counter_text) hub->RE();
+    hub->HideBattle();
+  }
+  scene().Remove(&object());
+}
+
+void BossTimer::Frame() {
+  if (!slider || !slider->slider) return;
+  DataController& dc = DataController::Instance();
+  platform::Slider& s = *slider->slider;
+  s.SetValue(s.value - scene().DeltaTime());
+  // A boss that died in this frame's physics has won the fight, even if the time ran out as well:
+  // ending it as lost would send the returning monster away with the boss and leave the field empty.
+  if (s.value <= 0 && dc.Monster_die() != 1) EndFight(true);
+  if (dc.Monster_die() == 3) EndFight(false);
+  if (dc.Monster_die() == 1) {
+    scene().Remove(&object());
+    if (CombatTextManage* hub = CombatTextManage::Instance()) hub->HideBattle();
+  }
+}
+
+}  // namespace bombard

@@ -1,0 +1,243 @@
+#include "combat/CombatTextManage.h"
+
+#include <iterator>
+
+#include "combat/ControlSwitch.h"
+#include "combat/Damage_Spawn.h"
+#include "combat/MonsterSpawn.h"
+#include "combat/Notification.h"
+#include "maps/Battle.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+#include "state/Rounding.h"
+#include "upgrades/Strengthen.h"
+
+namespace bombard {
+
+namespace {
+// The cached hub and the scene it was found in. A behaviour pointer is only trusted while the scene
+// still counts it as live, so a hub swept away with its scene is never touched.
+platform::Behaviour* g_hub = nullptr;
+platform::Scene* g_hub_scene = nullptr;
+}  // namespace
+
+CombatTextManage* CombatTextManage::Instance() {
+  platform::Scene* scene = platform::Scene::Current();
+  if (!scene) return nullptr;
+  if (g_hub && g_hub_scene == scene && scene->IsLive(g_hub)) return dynamic_cast<CombatTextManage*>(g_hub);
+  g_hub = scene->Find<CombatTextManage>();
+  g_hub_scene = scene;
+  return static_cast<CombatTextManage*>(g_hub);
+}
+
+void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
+  d.field("Damage", &CombatTextManage::Damage)
+      .field("Damage_Spawn", &CombatTextManage::Damage_Spawn)
+      .field("monsterSpawn", &CombatTextManage::monsterSpawn)
+      .field("Drone_Damage", &CombatTextManage::Drone_Damage)
+      .field("coin_spawn", &CombatTextManage::coin_spawn)
+      .field("coin", &CombatTextManage::coin)
+      .field("notification", &CombatTextManage::notification)
+      .field("Notification", &CombatTextManage::Notification)
+      .field("Notification_spawn", &CombatTextManage::Notification_spawn)
+      .field("Drone1", &CombatTextManage::Drone1)
+      .field("Drone2", &CombatTextManage::Drone2)
+      .field("battle", &CombatTextManage::battle)
+      .field("strengthen", &CombatTextManage::strengthen)
+      .field("Sound", &CombatTextManage::Sound)
+      .field("BackGound", &CombatTextManage::BackGound)
+      .field("Stone", &CombatTextManage::Stone)
+      .field("rock", &CombatTextManage::rock)
+      .field("Ton", &CombatTextManage::Ton)
+      .field("Bomb", &CombatTextManage::Bomb)
+      .field("zr", &CombatTextManage::zr)
+      .field("srt", &CombatTextManage::srt)
+      .field("Bzr", &CombatTextManage::Bzr)
+      .field("m1", &CombatTextManage::m1)
+      .field("m2", &CombatTextManage::m2)
+      .field("m3", &CombatTextManage::m3)
+      .field("m4", &CombatTextManage::m4)
+      .field("m5", &CombatTextManage::m5)
+      .field("m6", &CombatTextManage::m6)
+      .field("m7", &CombatTextManage::m7)
+      .field("m8", &CombatTextManage::m8)
+      .field("ButtonClick", &CombatTextManage::ButtonClick)
+      .field("GotchSound", &CombatTextManage::GotchSound)
+      .field("launchBomb", &CombatTextManage::launchBomb)
+      .op("Notifications", &CombatTextManage::Notifications)
+      .op("Button_click", &CombatTextManage::Button_click)
+      .op("BombSound", &CombatTextManage::BombSound)
+      .op("Gotch_Sound", &CombatTextManage::Gotch_Sound)
+      .op("Launch_Bomb", &CombatTextManage::Launch_Bomb)
+      .op("soundMute", &CombatTextManage::soundMute)
+      .op("NOsoundMute", &CombatTextManage::NOsoundMute)
+      .op("BackgroundMute", &CombatTextManage::BackgroundMute)
+      .op("NOBackgroundMute", &CombatTextManage::NOBackgroundMute)
+      .op("DamageText", &CombatTextManage::DamageText)
+      .op("Drone_DamageText", &CombatTextManage::Drone_DamageText)
+      .op("CoinStart", &CombatTextManage::CoinStart)
+      .op("Boss", &CombatTextManage::Boss)
+      .op("ReSpawn", &CombatTextManage::ReSpawn)
+      .op("RE", &CombatTextManage::RE)
+      .op("HideBattle", &CombatTextManage::HideBattle)
+      .op("ReSpawn_monster", &CombatTextManage::ReSpawn_monster)
+      .op("marks", &CombatTextManage::marks)
+      .op("AutoClickAram", &CombatTextManage::AutoClickAram)
+      .op("AutoClickAram2", &CombatTextManage::AutoClickAram2)
+      .op("AutoClickLock", &CombatTextManage::AutoClickLock)
+      .op("AutoClickUnLock", &CombatTextManage::AutoClickUnLock)
+      .op("Watch_AD", &CombatTextManage::Watch_AD)
+      .op("Dron", &CombatTextManage::Dron);
+}
+
+// --- Messages ---
+
+void CombatTextManage::Notifications(const std::string& what) {
+  if (!Notification) return;  // no popup in this scene
+  ::bombard::Notification* target = notification;
+  if (!target) target = Notification->root()->Get<::bombard::Notification>();
+  // Written into the template first, so the copy carries it and earlier popups keep theirs.
+  if (target) target->Text(what);
+  scene().Place(*Notification, Notification_spawn);
+}
+
+void CombatTextManage::AutoClickAram() { Notifications("보스전/자동공격 시 몬스터 변경이 불가합니다."); }
+
+void CombatTextManage::AutoClickAram2() { Notifications("자동공격/몬스터가 죽은 상태 시 몬스터 변경이 불가합니다."); }
+
+// --- Sounds ---
+
+platform::Channel CombatTextManage::EffectsChannel() const {
+  return Sound == 1 ? platform::Channel::Music : platform::Channel::Effects;
+}
+
+platform::Channel CombatTextManage::MusicChannel() const {
+  return BackGound == 0 ? platform::Channel::Effects : platform::Channel::Music;
+}
+
+void CombatTextManage::Play(const std::string& clip) {
+  platform::Audio& audio = scene().audio();
+  // Full volume for every play; a muted source stays silent all the same.
+  audio.SetVolume(EffectsChannel(), 1);
+  if (!clip.empty()) audio.Play(EffectsChannel(), clip);
+}
+
+void CombatTextManage::Button_click() { Play(ButtonClick); }
+
+void CombatTextManage::BombSound() {
+  const std::string* clips[] = {&Stone, &rock, &Ton, &Bomb, &zr, &srt, &Bzr, &m1,
+                                &m2,    &m3,   &m4,  &m5,   &m6, &m7,  &m8};
+  const int32_t n = DataController::Instance().Bomb_Num();
+  if (n >= 0 && n < int32_t(std::size(clips))) Play(*clips[n]);
+}
+
+void CombatTextManage::Gotch_Sound() { Play(GotchSound); }
+
+void CombatTextManage::Launch_Bomb() { Play(launchBomb); }
+
+void CombatTextManage::soundMute() { scene().audio().SetMuted(EffectsChannel(), true); }
+
+void CombatTextManage::NOsoundMute() { scene().audio().SetMuted(EffectsChannel(), false); }
+
+void CombatTextManage::BackgroundMute() { scene().audio().SetMuted(MusicChannel(), true); }
+
+void CombatTextManage::NOBackgroundMute() { scene().audio().SetMuted(MusicChannel(), false); }
+
+// --- Field objects ---
+
+void CombatTextManage::DamageText() {
+  if (Damage && Damage_Spawn) scene().Place(*Damage, Damage_Spawn);
+}
+
+void CombatTextManage::Drone_DamageText() {
+  // The drone's number template arrives with the drone; until then a bullet hit shows none.
+  if (Drone_Damage && Damage_Spawn) scene().Place(*Drone_Damage, Damage_Spawn);
+}
+
+void CombatTextManage::CoinStart() {
+  if (coin && coin_spawn) scene().Place(*coin, coin_spawn);
+}
+
+void CombatTextManage::Boss() {
+  // Without the stage director there is no field to bring a boss onto: nothing is started, so the
+  // stored fight state is not left half set.
+  if (!monsterSpawn) return;
+  MonsterSpawn& ms = *monsterSpawn;
+  DataController& dc = DataController::Instance();
+  dc.Monster_die(0);
+  dc.boss_Check(1);
+  dc.Come_Boss(1);
+  dc.Boss_Monster_Num(dc.Monster_Num());
+  const int n = TableIndex(dc.Boss_Monster_Num(), int(ms.Boss_monster.size()));
+  if (n >= 0 && ms.Boss_monster[n]) scene().Place(*ms.Boss_monster[n], ms.monster_Spawn);
+  if (ms.BossTimer) scene().Place(*ms.BossTimer, ms.BossTimer_spawn);
+  SetShown(ms.BossButton, false);
+  SetShown(ms.BossGiveUp, true);
+  SetShown(ms.Bosstext, false);
+  SetShown(ms.GiveUpText, true);
+  if (ms.damage_Spawn) ms.damage_Spawn->Position();
+}
+
+void CombatTextManage::ReSpawn() {
+  if (monsterSpawn) monsterSpawn->ReSpawn_monster();
+}
+
+void CombatTextManage::RE() {
+  if (!monsterSpawn) return;
+  SetShown(monsterSpawn->Bosstext, true);
+  SetShown(monsterSpawn->GiveUpText, false);
+}
+
+void CombatTextManage::HideBattle() {
+  if (!monsterSpawn) return;
+  SetShown(monsterSpawn->HideBattle, false);
+  SetShown(monsterSpawn->HideAutoClick, false);
+}
+
+void CombatTextManage::ReSpawn_monster() {
+  if (!monsterSpawn) return;
+  MonsterSpawn& ms = *monsterSpawn;
+  const int n = TableIndex(DataController::Instance().Monster_Num(), int(ms.monster.size()));
+  if (n >= 0 && ms.monster[n]) scene().Place(*ms.monster[n], ms.monster_Spawn);
+  if (ms.damage_Spawn) ms.damage_Spawn->Position();
+}
+
+// --- Screens ---
+
+void CombatTextManage::marks() {
+  if (battle) battle->Marks();
+  if (strengthen) strengthen->Marks();
+  // The mission and draw screens add their badges here when they join the game.
+}
+
+void CombatTextManage::AutoClickLock() {
+  if (!monsterSpawn) return;
+  SetShown(monsterSpawn->HideBattle, true);
+  SetShown(monsterSpawn->lockBoss2, true);
+}
+
+void CombatTextManage::AutoClickUnLock() {
+  if (!monsterSpawn) return;
+  SetShown(monsterSpawn->HideBattle, false);
+  SetShown(monsterSpawn->lockBoss2, false);
+}
+
+void CombatTextManage::Watch_AD() {
+  // The rewarded-video flow joins later; until then a video request does nothing.
+}
+
+void CombatTextManage::Dron() {
+  DataController& dc = DataController::Instance();
+  for (size_t i = 0; i < Drone1.size(); ++i) {
+    SetShown(Drone1[i], false);
+    if (i < Drone2.size()) SetShown(Drone2[i], false);
+  }
+  if (dc.Drone_Check() != 1) return;
+  // A stored level outside the picture lists shows no drone rather than a wrong one.
+  const int n = TableIndex(dc.Drone_Num(), int(Drone1.size()));
+  if (n < 0) return;
+  SetShown(Drone1[n], true);
+  if (size_t(n) < Drone2.size()) SetShown(Drone2[n], true);
+}
+
+}  // namespace bombard

@@ -1,0 +1,36 @@
+#include "combat/Damage.h"
+
+#include "combat/ControlSwitch.h"
+#include "combat/Monster.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+#include "state/FormatGold.h"
+#include "state/Rounding.h"
+
+namespace bombard {
+
+void Damage::Describe(platform::Describer<Damage>& d) {
+  d.field("Damage_text", &Damage::Damage_text).field("arrDecimal", &Damage::arrDecimal).op("Die", &Damage::Die);
+}
+
+std::string Damage::FormatGold(float gold) const { return ::bombard::FormatGold(gold); }
+
+void Damage::Created() {
+  arrDecimal.assign(GoldUnits().begin(), GoldUnits().end());
+  scene().calls().Once(this, "Die", kLifetime);
+  DataController& dc = DataController::Instance();
+  // The same figure the monster took: same formula, same rounding, same stored roll.
+  SetLabelText(Damage_text, FormatGold(RoundHalfEven(Monster::BombDamage(dc.AD_Damage()))));
+  const float chance = dc.Criticalper();
+  if (dc.CriticalperRandomIndex() <= chance + chance * dc.RelicCriticalper_x())
+    SetLabelText(Damage_text,
+                 "<color=#ff0000>" + FormatGold(RoundHalfEven(Monster::BombDamage(dc.Critical()))) + "</color>");
+}
+
+void Damage::Frame() {
+  object().TranslateWorld(object().Up() * scene().DeltaTime());
+}
+
+void Damage::Die() { scene().Remove(&object()); }
+
+}  // namespace bombard

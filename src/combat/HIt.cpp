@@ -1,0 +1,15 @@
+#include "combat/HIt.h"
+
+#include "combat/Monster.h"
+#include "platform/GameObject.h"
+
+namespace bombard {
+
+void HIt::Describe(platform::Describer<HIt>& d) { d.field("monster", &HIt::monster); }
+
+void HIt::Frame() {
+  if (!monster || !object().image) return;
+  object().image->enabled = monster->count != 0;
+}
+
+}  // namespace bombard

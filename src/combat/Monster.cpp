@@ -1,0 +1,138 @@
+#include "combat/Monster.h"
+
+#include "combat/CombatTextManage.h"
+#include "combat/ControlSwitch.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+#include "state/Rounding.h"
+
+namespace bombard {
+
+void Monster::Describe(platform::Describer<Monster>& d) {
+  d.field("Hp_Bar", &Monster::Hp_Bar)
+      .field("DieEffect", &Monster::DieEffect)
+      .field("Hit", &Monster::Hit)
+      .field("count", &Monster::count)
+      .field("MonsterHp", &Monster::MonsterHp)
+      .field("BossHp", &Monster::BossHp)
+      .op("monster_HP", &Monster::monster_HP)
+      .op("HitCount", &Monster::HitCount)
+      .op("MosterRe", &Monster::MosterRe);
+}
+
+void Monster::Created() {
+  monster_HP();
+  scene().calls().Repeat(this, "HitCount", 0, 1);
+}
+
+void Monster::monster_HP() {
+  DataController& dc = DataController::Instance();
+  platform::Slider* bar = Hp_Bar && Hp_Bar->slider ? &*Hp_Bar->slider : nullptr;
+  // An unknown stage leaves the bar as the template has it.
+  if (dc.boss_Check() == 0) {
+    const int n = ExactIndex(dc.Monster_Num(), int(MonsterHp.size()));
+    if (n >= 0 && bar) {
+      bar->SetMax(MonsterHp[n]);
+      bar->SetValue(MonsterHp[n]);
+    }
+    dc.Monster_MaxCount(20);
+  } else {
+    const int n = ExactIndex(dc.Boss_Monster_Num(), int(BossHp.size()));
+    if (n >= 0 && bar) {
+      bar->SetMax(BossHp[n]);
+      bar->SetValue(BossHp[n]);
+    }
+  }
+}
+
+void Monster::HitCount() { ++count; }
+
+void Monster::MosterRe() {
+  DataController& dc = DataController::Instance();
+  if (dc.Monster_die() == 2) {
+    scene().Remove(&object());
+    dc.Monster_die(0);
+  }
+}
+
+void Monster::Frame() {
+  const bool hit_shown = count == 0;
+  if (object().image) object().image->enabled = !hit_shown;
+  SetShown(Hit, hit_shown);
+
+  DataController& dc = DataController::Instance();
+  if (dc.Monster_die() == 2) {
+    if (scene().HasTag("monster")) scene().Remove(&object());
+    dc.Monster_die(0);
+  }
+  if (dc.Monster_die() == 4) {
+    if (scene().HasTag("monster")) scene().Remove(&object());
+    if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Boss();
+    dc.Monster_die(0);
+  }
+}
+
+float Monster::BombDamage(float m) {
+  // Single precision, left to right, as the damage number recomputes it.
+  DataController& dc = DataController::Instance();
+  const float damage = dc.Damage();
+  const float base = damage + damage * dc.RelicDamage_x();
+  const float fever = dc.Damage_x();
+  const float fever_total = fever + fever * dc.RelicFeverDamage_x();
+  float d = base * dc.BombDamage_x();
+  d = d * fever_total;
+  d = d * m;
+  return d;
+}
+
+void Monster::LowerHp(float damage) {
+  if (!Hp_Bar || !Hp_Bar->slider) return;  // a monster without its bar takes no damage
+  platform::Slider& bar = *Hp_Bar->slider;
+  bar.SetValue(bar.value - RoundHalfEven(damage));
+}
+
+void Monster::Contact(const std::string& other_tag) {
+  DataController& dc = DataController::Instance();
+  CombatTextManage* hub = CombatTextManage::Instance();
+  if (other_tag == "bomb") {
+    if (hub) hub->BombSound();
+    count = 0;
+    dc.CriticalperRandom();
+    const float r = dc.CriticalperRandomIndex();
+    const float chance = dc.Criticalper();
+    const bool critical = r <= chance + chance * dc.RelicCriticalper_x();
+    LowerHp(BombDamage(critical ? dc.Critical() : dc.AD_Damage()));
+    DeathCheck();
+    if (hub) hub->DamageText();
+  } else if (other_tag == "bullet") {
+    dc.Drone_CriticalperRandom();
+    const float r = dc.Drone_CriticalperRandomIndex();
+    const float attack = dc.Drone_Attack();
+    float e = attack + attack * dc.RelicDroneDamage_x();
+    e = e * dc.Drone_Attack_X();
+    const float chance = dc.Drone_Criticalper();
+    if (r <= chance + chance * dc.RelicDroneCriticalper_x()) {
+      const float crit = dc.Drone_Critical();
+      e = e * (crit + crit * dc.RelicDroneCritical_x());
+    }
+    LowerHp(e);
+    DeathCheck();
+    if (hub) hub->Drone_DamageText();
+  }
+}
+
+void Monster::DeathCheck() {
+  if (!Hp_Bar || !Hp_Bar->slider || Hp_Bar->slider->value > 0) return;
+  DataController& dc = DataController::Instance();
+  scene().Remove(&object());  // at the end of the frame; the rest still runs
+  if (DieEffect) scene().Place(*DieEffect, object().WorldPosition(), object().WorldRotation());
+  const float c = scene().random().Range(0, 1001);
+  const float threshold = dc.Coin_Random();
+  if (c >= threshold - threshold * dc.RelicCoin_x()) {
+    if (CombatTextManage* hub = CombatTextManage::Instance()) hub->CoinStart();
+  }
+  dc.Monster_die(1);
+}
+
+}  // namespace bombard
