@@ -1,0 +1,199 @@
+#include "maps/Battle.h"
+
+#include <cmath>
+
+#include "combat/CombatTextManage.h"
+#include "combat/MonsterSpawn.h"
+#include "platform/Scene.h"
+#include "shell/UIManager.h"
+#include "state/DataController.h"
+#include "state/GeneralText.h"
+
+namespace bombard {
+
+namespace {
+
+constexpr double kGatePeriod = 0.1;
+constexpr double kBombPause = 0.3;
+constexpr const char* kHostNear = "곧 숙주가 서식하는 곳에 도착할 것 같다.";
+
+// The entry `i` of a list of controls, or null when the scene gave fewer (a short list is skipped).
+platform::GameObject* At(const std::vector<platform::GameObject*>& list, int i) {
+  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+}
+
+void SetText(platform::GameObject* o, const std::string& text) {
+  if (o && o->label) o->label->text = text;
+}
+
+void Tint(platform::GameObject* o, platform::Color c) {
+  if (o && o->image) o->image->color = c;
+}
+
+void Show(platform::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+// The hub plays the click and shows messages; a scene without one stays silent.
+void Click() {
+  if (auto* hub = CombatTextManage::Instance()) hub->Button_click();
+}
+void Tell(const std::string& text) {
+  if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
+}
+
+// The last open map: boss_Clear truncated toward zero, held to -1 (none) .. last. A stored value that
+// is not a number opens nothing rather than guessing.
+int LastOpen(float boss_clear, int entries) {
+  if (std::isnan(boss_clear) || boss_clear <= -1.0f) return -1;
+  if (boss_clear >= float(entries)) return entries - 1;
+  return int(boss_clear);
+}
+
+}  // namespace
+
+void Battle::Describe(platform::Describer<Battle>& d) {
+  d.field("monsterSpawn", &Battle::monsterSpawn)
+      .field("Icon", &Battle::Icon)
+      .field("Title", &Battle::Title)
+      .field("effect1", &Battle::effect1)
+      .field("effect2", &Battle::effect2)
+      .field("button", &Battle::button)
+      .field("Title_Index", &Battle::Title_Index)
+      .field("effect1_Index", &Battle::effect1_Index)
+      .field("Page_Name", &Battle::Page_Name)
+      .field("Page_Text", &Battle::Page_Text)
+      .field("page", &Battle::page)
+      .field("AtkSpeed", &Battle::AtkSpeed)
+      .field("Page_Image", &Battle::Page_Image)
+      .field("Mark", &Battle::Mark)
+      .field("Coin_Index", &Battle::Coin_Index)
+      .field("fight", &Battle::fight)
+      .field("Battle_SubMenu", &Battle::Battle_SubMenu)
+      .field("Battle_Choice", &Battle::Battle_Choice)
+      .field("uIManager", &Battle::uIManager)
+      .op("Refresh", &Battle::Refresh)
+      .op("Select_result", &Battle::Select_result)
+      .op("Speed", &Battle::Speed)
+      .op("Select_Monster", &Battle::Select_Monster)
+      .op("Delay", &Battle::Delay)
+      .op("next", &Battle::next)
+      .op("Page_down", &Battle::Page_down)
+      .op("Marks", &Battle::Marks)
+      .op("SubMenu", &Battle::SubMenu)
+      .op("SubMenuClose", &Battle::SubMenuClose);
+}
+
+void Battle::Created() { Refresh(); }
+
+void Battle::Shown() {
+  Refresh();
+  Select_result();
+  // Every showing starts another rhythm; nothing stops them, they only open the gate more often.
+  scene().calls().Repeat(this, "Speed", 0, kGatePeriod);
+}
+
+void Battle::Refresh() {
+  if (page >= 0 && size_t(page) < Page_Name.size()) SetText(Page_Text, Page_Name[size_t(page)]);
+  const int entries = int(Icon.size());
+  const int open = LastOpen(DataController::Instance().boss_Clear(), entries);
+  for (int i = open + 1; i < entries; ++i) {
+    Tint(At(Icon, i), platform::Color::Black());
+    SetText(At(Title, i), "????");
+    SetText(At(effect1, i), "???????");
+    SetText(At(effect2, i), "?????????");
+    Show(At(button, i), false);
+  }
+  for (int i = 0; i <= open; ++i) {
+    const size_t u = size_t(i);
+    Tint(At(Icon, i), platform::Color::White());
+    if (u < Title_Index.size()) SetText(At(Title, i), Title_Index[u]);
+    if (u < effect1_Index.size()) SetText(At(effect1, i), "사냥 보수 : " + effect1_Index[u] + "골드");
+    if (u < Coin_Index.size()) {
+      // The chance in per cent: the difference in single precision, the product in double.
+      const double chance = double(1000.0f - Coin_Index[u]) * 0.1;
+      SetText(At(effect2, i), "녹슨코인 획득확률 : " + GeneralText(chance) + "%");
+    }
+    Show(At(button, i), true);
+  }
+}
+
+void Battle::Select_result() {
+  const float current = DataController::Instance().Monster_Num();
+  for (size_t i = 0; i < fight.size(); ++i) {
+    platform::GameObject* label = fight[i];
+    if (!label || !label->label) continue;
+    // A fractional or out-of-range Monster_Num equals no entry, so every label reads "전투 시작".
+    const bool here = current == float(i);
+    label->label->text = here ? "전투중" : "전투 시작";
+    label->label->color = here ? platform::Color::Red() : platform::Color::White();
+  }
+}
+
+void Battle::Speed() { AtkSpeed = true; }
+
+void Battle::Select_Monster(int32_t what) {
+  if (!AtkSpeed) return;
+  if (what < 0 || size_t(what) >= Coin_Index.size()) {
+    // A control bound to a map the table does not have: switching would store a stage no table has.
+    scene().problems().push_back("Battle.Select_Monster: no map " + std::to_string(what));
+    return;
+  }
+  Click();
+  auto& dc = DataController::Instance();
+  if (scene().HasTag("monster")) {
+    dc.BombDie(1);
+    scene().calls().Once(this, "Delay", kBombPause);
+    dc.Monster_die(2);
+  }
+  dc.Coin_Random(Coin_Index[size_t(what)]);
+  dc.Monster_Num(float(what));
+  dc.Monster_Count(0);
+  if (monsterSpawn) {
+    monsterSpawn->ReSpawn_monster();
+    monsterSpawn->BackGround();
+  }
+  Select_result();
+  AtkSpeed = false;
+}
+
+void Battle::Delay() { DataController::Instance().BombDie(0); }
+
+void Battle::next(int32_t what) {
+  Click();
+  if (what != 0) {
+    if (page >= kPages - 1) return;
+    ++page;
+  } else {
+    if (page <= 0) return;
+    --page;
+  }
+  Page_down();
+  Show(At(Page_Image, page), true);
+  if (page >= 0 && size_t(page) < Page_Name.size()) SetText(Page_Text, Page_Name[size_t(page)]);
+}
+
+void Battle::Page_down() {
+  for (auto* p : Page_Image) Show(p, false);
+}
+
+void Battle::Marks() {
+  if (!Mark) return;  // a layout without the badge
+  auto& dc = DataController::Instance();
+  Mark->SetActive(dc.boss_Clear() > dc.Monster_Num());
+}
+
+void Battle::SubMenu(int32_t what) {
+  Show(At(Battle_SubMenu, what), true);
+  Show(Battle_Choice, false);
+  if (what != 0) Tell(kHostNear);
+  if (uIManager) uIManager->count1 = 0;
+}
+
+void Battle::SubMenuClose(int32_t what) {
+  Show(At(Battle_SubMenu, what), false);
+  Show(Battle_Choice, false);
+  if (uIManager) uIManager->count1 = 0;
+}
+
+}  // namespace bombard
