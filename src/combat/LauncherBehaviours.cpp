@@ -1,9 +1,11 @@
 #include "content/Behaviours.h"
 #include "combat/Bomb.h"
+#include "combat/BombSpawn.h"
 #include "platform/Binding.h"
 
 namespace bombard {
 void RegisterLauncherBehaviours() {
   platform::RegisterBehaviour<Bomb>();
+  platform::RegisterBehaviour<BombSpawn>();
 }
 }  // namespace bombard

@@ -1,9 +1,11 @@
 #include "content/Behaviours.h"
 #include "platform/Binding.h"
 #include "shell/ButtonAnimation.h"
+#include "shell/UIManager.h"
 
 namespace bombard {
 void RegisterShellBehaviours() {
   platform::RegisterBehaviour<ButtonAnimation>();
+  platform::RegisterBehaviour<UIManager>();
 }
 }  // namespace bombard

@@ -1,5 +1,6 @@
 #include "content/Behaviours.h"
 #include "platform/Binding.h"
+#include "upgrades/Airplane.h"
 #include "upgrades/LongClick_Critical.h"
 #include "upgrades/LongClick_CriticalPer.h"
 #include "upgrades/LongClick_Damage.h"
@@ -8,6 +9,7 @@
 
 namespace bombard {
 void RegisterUpgradeBehaviours() {
+  platform::RegisterBehaviour<Airplane>();
   // platform::RegisterBehaviour<ClassName>(); for each class of this folder
   platform::RegisterBehaviour<Strengthen>();
   platform::RegisterBehaviour<LongClick_Damage>();
