@@ -42,14 +42,6 @@ void Tell(const std::string& text) {
   if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
 }
 
-// The last open map: boss_Clear truncated toward zero, held to -1 (none) .. last. A stored value that
-// is not a number opens nothing rather than guessing.
-int LastOpen(float boss_clear, int entries) {
-  if (std::isnan(boss_clear) || boss_clear <= -1.0f) return -1;
-  if (boss_clear >= float(entries)) return entries - 1;
-  return int(boss_clear);
-}
-
 }  // namespace
 
 void Battle::Describe(platform::Describer<Battle>& d) {
@@ -82,6 +74,13 @@ void Battle::Describe(platform::Describer<Battle>& d) {
       .op("Marks", &Battle::Marks)
       .op("SubMenu", &Battle::SubMenu)
       .op("SubMenuClose", &Battle::SubMenuClose);
+}
+
+int32_t Battle::LastOpen(float boss_clear, int32_t entries) {
+  // Rather than guess at a stored value that is not a number, show every map locked.
+  if (std::isnan(boss_clear) || boss_clear <= -1.0f) return -1;
+  if (boss_clear >= float(entries)) return entries - 1;
+  return int32_t(boss_clear);
 }
 
 void Battle::Created() { Refresh(); }

@@ -66,6 +66,10 @@ class Battle : public platform::Behaviour {
   void SubMenu(int32_t what);
   // Closes sub-menu panel `what`.
   void SubMenuClose(int32_t what);
+
+  // The last open map for a stored boss_Clear among `entries` maps: truncated toward zero and held
+  // to -1 (none open) .. entries - 1; a value that is not a number opens none. Pure.
+  static int32_t LastOpen(float boss_clear, int32_t entries);
 };
 
 }  // namespace bombard

@@ -1,8 +1,9 @@
 // The map screen's table as shipped, against the game rules: each map's shown hunting reward is the
 // kill gold of its stage in the game's amount form, rusty coins grow more likely map by map, and the
-// pages group the maps by the backdrop band of ten.
+// pages group the maps by the backdrop band of ten. Also which maps a stored boss_Clear opens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Game.h"
+#include "maps/Battle.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 
@@ -69,6 +71,17 @@ TEST(MapTable, NamesAreDistinctAndPagesFollowTheBandsOfTen) {
     pages.insert(page[n]);
   }
   EXPECT_EQ(pages.size(), 4u);
+}
+
+// Stored values from outside: truncated toward zero, never past the last map, none open for junk.
+TEST(MapScreen, LastOpenMapFromTheStoredBossClears) {
+  struct Case {
+    float boss_clear;
+    int32_t last;
+  } cases[] = {{0, 0}, {5, 5}, {5.7f, 5}, {39, 39}, {40, 39}, {57, 39}, {1e30f, 39}, {INFINITY, 39},
+               {-0.5f, 0}, {-1, -1}, {-1e30f, -1}, {-INFINITY, -1}, {NAN, -1}};
+  for (const Case& c : cases) EXPECT_EQ(Battle::LastOpen(c.boss_clear, 40), c.last) << "boss_Clear " << c.boss_clear;
+  EXPECT_EQ(Battle::LastOpen(3, 0), -1) << "a screen without entries opens none";
 }
 
 }  // namespace
