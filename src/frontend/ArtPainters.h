@@ -8,12 +8,12 @@
 namespace bombard::frontend {
 
 // Sizes of the families, in picture pixels.
-inline constexpr int kBackdropW = 720, kBackdropH = 1280;
+inline constexpr int kBackdropW = 720, kBackdropH = 520;
 inline constexpr int kGroundW = 720, kGroundH = 48;
 inline constexpr int kMonsterSize = 192;
 
-// Backdrop of stage band 0..3 (meadow, desert, ice, volcano): sky above the ground line at row 600,
-// dark earth below it for the controls and menus.
+// Backdrop of stage band 0..3 (meadow, desert, ice, volcano): the field above the ground, sky at
+// the top and the plain the monster stands on along the bottom edge.
 PixelCanvas PaintBackdrop(int band);
 // The ground strip of band 0..3.
 PixelCanvas PaintGround(int band);

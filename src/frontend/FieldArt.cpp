@@ -7,8 +7,6 @@ namespace bombard::frontend {
 
 namespace {
 
-constexpr int kHorizon = 600;  // the ground's top edge, canvas y = 40
-
 struct BandLook {
   Rgba sky_top, sky_bottom, far, near, earth_top, earth_bottom;
 };
@@ -52,37 +50,47 @@ PixelCanvas PaintBackdrop(int band) {
   band = std::clamp(band, 0, 3);
   const BandLook& L = kBands[band];
   PixelCanvas c(kBackdropW, kBackdropH);
-  c.VerticalGradient(0, kHorizon, L.sky_top, L.sky_bottom);
-  c.VerticalGradient(kHorizon, kBackdropH, L.earth_top, L.earth_bottom);
-  const float pi = 3.14159265f;
+  const float H = float(kBackdropH);
+  c.VerticalGradient(0, kBackdropH, L.sky_top, L.sky_bottom);
+  // The plain the monster stands on: the near colour darkening towards the viewer.
+  auto plain = [&](float top) {
+    c.Fill([&](float, float y) { return top - y; }, [&](float, float y) { return Mix(L.near, Shade(L.near, 0.7f), (y - top) / (H - top)); },
+           0, top, float(kBackdropW), H);
+  };
   switch (band) {
     case 0: {
-      c.Circle(590, 170, 46, {255, 244, 170});
-      c.Ring(590, 170, 60, 10, {255, 250, 200, 90});
-      Clouds(c, 11, {255, 255, 255, 225}, 6, 150, 380);
-      c.Polygon(Ridge([&](float x) { return 470 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1); }, kHorizon), L.far);
-      c.Polygon(Ridge([&](float x) { return 530 + 22 * std::sin(x / 70 + 2) + 8 * std::sin(x / 23); }, kHorizon), L.near);
+      c.Circle(590, 100, 40, {255, 244, 170});
+      c.Ring(590, 100, 54, 10, {255, 250, 200, 90});
+      Clouds(c, 11, {255, 255, 255, 225}, 6, 60, 220);
+      c.Polygon(Ridge([&](float x) { return 320 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1); }, H), L.far);
       for (int i = 0; i < 9; ++i) {  // round trees on the far hills
-        const float x = 40 + i * 80 + float(ArtHash(i) % 30), y = 492 + 20 * std::sin(x / 90);
-        c.Line(x, y, x, y + 26, 6, {90, 60, 36});
-        c.Circle(x, y - 4, 18, Shade(L.near, 0.8f + 0.05f * (i % 3)));
+        const float x = 40 + i * 80 + float(ArtHash(i) % 30), y = 342 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1);
+        c.Line(x, y - 10, x, y + 16, 6, {90, 60, 36});
+        c.Circle(x, y - 16, 18, Shade(L.far, 0.75f + 0.05f * (i % 3)));
+      }
+      c.Polygon(Ridge([&](float x) { return 390 + 22 * std::sin(x / 70 + 2) + 8 * std::sin(x / 23); }, H), L.near);
+      plain(430);
+      for (int i = 0; i < 14; ++i) {  // flowers in the grass
+        const uint32_t h = ArtHash(30 + i);
+        c.Circle(float(h % 720), 440 + float((h >> 10) % 70), 4, i % 2 ? Rgba{255, 240, 120} : Rgba{255, 160, 200});
       }
       break;
     }
     case 1: {
-      c.Circle(180, 220, 70, {255, 236, 160});
-      c.Ring(180, 220, 90, 16, {255, 240, 180, 70});
+      c.Circle(180, 130, 64, {255, 236, 160});
+      c.Ring(180, 130, 82, 16, {255, 240, 180, 70});
       auto mesa = [&](float x0, float x1, float top, Rgba col) {
-        c.Polygon({{x0 - 30, float(kHorizon)}, {x0, top}, {x1, top}, {x1 + 30, float(kHorizon)}}, col);
+        c.Polygon({{x0 - 30, H}, {x0, top}, {x1, top}, {x1 + 30, H}}, col);
         c.Line(x0 + 6, top + 24, x1 - 6, top + 24, 4, Shade(col, 0.85f));
         c.Line(x0 - 2, top + 60, x1 + 2, top + 60, 4, Shade(col, 0.85f));
       };
-      mesa(40, 200, 400, L.far);
-      mesa(420, 520, 440, Shade(L.far, 0.9f));
-      mesa(600, 700, 380, Shade(L.far, 1.1f));
-      c.Polygon(Ridge([&](float x) { return 556 + 14 * std::sin(x / 110 + 1) + 6 * std::sin(x / 31); }, kHorizon), L.near);
+      mesa(40, 200, 250, L.far);
+      mesa(420, 520, 290, Shade(L.far, 0.9f));
+      mesa(600, 700, 230, Shade(L.far, 1.1f));
+      c.Polygon(Ridge([&](float x) { return 400 + 14 * std::sin(x / 110 + 1) + 6 * std::sin(x / 31); }, H), L.near);
+      plain(440);
       for (int i = 0; i < 3; ++i) {  // cacti
-        const float x = 120 + i * 230, y = 560;
+        const float x = 120 + i * 230.0f, y = 420;
         const Rgba g{70, 130, 70};
         c.RoundRect(x - 8, y - 70, x + 8, y + 10, 8, g);
         c.RoundRect(x - 30, y - 50, x - 18, y - 20, 6, g);
@@ -93,51 +101,46 @@ PixelCanvas PaintBackdrop(int band) {
       break;
     }
     case 2: {
-      for (int i = 0; i < 40; ++i) {  // drifting snow
-        const uint32_t h = ArtHash(200 + i);
-        c.Circle(float(h % 720), float((h >> 12) % 560), 2 + float(h % 3), {255, 255, 255, 200});
-      }
       auto peak = [&](float x, float w, float top, Rgba col) {
-        c.Polygon({{x - w, float(kHorizon)}, {x, top}, {x + w, float(kHorizon)}}, col);
-        const float cap = (kHorizon - top) * 0.3f;
-        c.Polygon({{x - w * 0.3f, top + cap}, {x, top}, {x + w * 0.3f, top + cap}, {x + w * 0.1f, top + cap * 0.8f},
-                   {x - w * 0.1f, top + cap * 1.1f}},
+        c.Polygon({{x - w, H}, {x, top}, {x + w, H}}, col);
+        const float cap = (H - top) * 0.3f;
+        c.Polygon({{x - w * 0.3f, top + cap}, {x, top}, {x + w * 0.3f, top + cap},
+                   {x + w * 0.1f, top + cap * 0.8f}, {x - w * 0.1f, top + cap * 1.1f}},
                   {250, 252, 255});
       };
-      peak(130, 200, 300, L.far);
-      peak(420, 240, 250, Shade(L.far, 0.92f));
-      peak(650, 180, 340, Shade(L.far, 1.05f));
-      c.Polygon(Ridge([&](float x) { return 548 + 16 * std::sin(x / 80) + 6 * std::sin(x / 19 + 2); }, kHorizon), L.near);
+      peak(130, 220, 150, L.far);
+      peak(420, 260, 100, Shade(L.far, 0.92f));
+      peak(650, 200, 190, Shade(L.far, 1.05f));
+      c.Polygon(Ridge([&](float x) { return 400 + 16 * std::sin(x / 80) + 6 * std::sin(x / 19 + 2); }, H), L.near);
+      plain(440);
+      for (int i = 0; i < 50; ++i) {  // drifting snow
+        const uint32_t h = ArtHash(200 + i);
+        c.Circle(float(h % 720), float((h >> 12) % 500), 2 + float(h % 3), {255, 255, 255, 200});
+      }
       break;
     }
     default: {
       for (int i = 0; i < 60; ++i) {  // stars
         const uint32_t h = ArtHash(400 + i);
-        c.Circle(float(h % 720), float((h >> 12) % 300), 1 + float(h % 2), {255, 240, 220, 200});
+        c.Circle(float(h % 720), float((h >> 12) % 200), 1 + float(h % 2), {255, 240, 220, 200});
       }
-      c.Polygon({{60, float(kHorizon)}, {300, 330}, {380, 330}, {640, float(kHorizon)}}, L.far);
-      c.Ellipse(340, 330, 60, 14, {255, 120, 40});
+      c.Polygon({{40, H}, {300, 180}, {380, 180}, {660, H}}, L.far);
+      c.Ellipse(340, 180, 60, 14, {255, 120, 40});
       for (int k = 0; k < 5; ++k) {  // lava streams
-        const float x = 310 + k * 14;
-        c.Line(x, 334, x - 60 + k * 30, 580, 6, {255, 110 + k * 20, 30, 220});
+        const float x = 310 + k * 14.0f;
+        c.Line(x, 184, x - 80 + k * 40, 440, 6, {255, uint8_t(110 + k * 20), 30, 220});
       }
-      for (int i = 0; i < 5; ++i) c.Circle(340 + (i - 2) * 26, 300 - i * 40.0f, 22 + i * 6.0f, {70, 60, 66, 150});
-      c.Polygon(Ridge([&](float x) { return 540 + 24 * std::fabs(std::sin(x / 60)) + 6 * std::sin(x / 13); }, kHorizon), L.near);
+      for (int i = 0; i < 5; ++i) c.Circle(340 + (i - 2) * 26.0f, 150 - i * 30.0f, 22 + i * 6.0f, {70, 60, 66, 150});
+      c.Polygon(Ridge([&](float x) { return 410 + 24 * std::fabs(std::sin(x / 60)) + 6 * std::sin(x / 13); }, H), L.near);
+      plain(450);
       for (int i = 0; i < 30; ++i) {  // embers
         const uint32_t h = ArtHash(600 + i);
-        c.Circle(float(h % 720), 300 + float((h >> 12) % 280), 2, {255, 160, 60, 220});
+        c.Circle(float(h % 720), 160 + float((h >> 12) % 300), 2, {255, 160, 60, 220});
       }
       break;
     }
   }
-  // Rock strata in the earth so the lower screen is not flat.
-  for (int i = 0; i < 12; ++i) {
-    const uint32_t h = ArtHash(900 + band * 50 + i);
-    const float x = float(h % 720), y = kHorizon + 60 + float((h >> 10) % 600);
-    c.Ellipse(x, y, 40 + float(h % 50), 10 + float((h >> 5) % 8), Shade(L.earth_top, 0.8f + 0.1f * (i % 3)));
-  }
-  c.Speckle(17 + band, 0.05f, kHorizon, kBackdropH);
-  (void)pi;
+  c.Speckle(17 + band, 0.03f, 430, kBackdropH);
   return c;
 }
 

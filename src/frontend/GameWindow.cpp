@@ -1,0 +1,195 @@
+#include "frontend/GameWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/Game.h"
+#include "frontend/ScreenLayout.h"
+
+namespace bombard::frontend {
+
+namespace {
+
+std::string FontDir() {
+  if (const char* d = std::getenv("BOMBARD_FONT_DIR"); d && *d) return d;
+  return "/usr/share/fonts/truetype/nanum";
+}
+
+}  // namespace
+
+bool PreferGpu() {
+  if (const char* r = std::getenv("BOMBARD_RENDERER"); r && *r) return std::string(r) == "gpu";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::string* error, Failure* failure) {
+  Failure dummy;
+  if (!failure) failure = &dummy;
+  *failure = Failure::Other;
+  std::unique_ptr<GameWindow> w(new GameWindow);
+  w->config_ = config;
+  w->app_.set_echo(config.echo_log);
+
+  // The store first: without the player's progress there is nothing to play.
+  w->store_ = platform::SettingsStore::Open(config.store_path, error);
+  if (!w->store_) {
+    *failure = Failure::Store;
+    return nullptr;
+  }
+
+  const bool gpu = !config.offscreen && PreferGpu();
+  if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // Without a GPU the window's own framebuffer is far cheaper than a GL texture in software.
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Bombard");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    *failure = Failure::Video;
+    return nullptr;
+  }
+  w->sdl_ = true;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : 0);
+  w->window_ = SDL_CreateWindow("Bombard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.window_w, config.window_h, flags);
+  if (!w->window_) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    *failure = Failure::Video;
+    return nullptr;
+  }
+  if (gpu) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  w->software_ = !w->sdl_renderer_;
+  if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->sdl_renderer_) {
+    *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    *failure = Failure::Video;
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(w->sdl_renderer_, int(kCanvasW), int(kCanvasH));
+
+  const std::string fonts = FontDir();
+  w->text_ = TextRenderer::Open(w->sdl_renderer_, fonts + "/NanumGothic.ttf", fonts + "/NanumGothicBold.ttf", error);
+  if (!w->text_) return nullptr;
+
+  w->art_.PaintAll();
+  const auto t0 = std::chrono::steady_clock::now();
+  w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get());
+  if (!w->scene_renderer_->Upload(w->art_, error)) return nullptr;
+  w->art_.ReleasePixels();
+  w->upload_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+  w->audio_ = std::make_unique<MixerAudio>();
+  if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
+
+  w->engine_ = std::make_unique<platform::Engine>(w->store_.get(), w->audio_.get(), &w->app_, config.seed);
+  content::RegisterScenes(*w->engine_, content::AssetDir());
+
+  if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
+  w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);
+  *failure = Failure::None;
+  return w;
+}
+
+GameWindow::~GameWindow() {
+  FinishRecording();
+  pointer_.reset();
+  engine_.reset();  // the scene goes first; the engine commits the store
+  scene_renderer_.reset();
+  text_.reset();
+  audio_.reset();
+  if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (TTF_WasInit()) TTF_Quit();
+  if (sdl_) SDL_Quit();
+  if (store_) store_->Flush();
+}
+
+bool GameWindow::LoadScene(const std::string& name, std::string* error) {
+  if (recorder_.is_open() && !recording_started_) {
+    recorder_.Begin(config_.seed, *store_, name);
+    recording_started_ = true;
+  }
+  if (!engine_->LoadScene(name, error)) return false;
+  if (!music_started_) {  // the music source starts with the scene and loops
+    audio_->PlayLoop(platform::Channel::Music, "Music");
+    music_started_ = true;
+  }
+  return true;
+}
+
+bool GameWindow::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) open = pointer_->Handle(e) && open;
+  return open;
+}
+
+void GameWindow::Step(float dt) {
+  engine_->RunFrame(dt);
+  if (recorder_.is_open()) recorder_.Frame(dt);
+  AfterFrame();
+}
+
+void GameWindow::AfterFrame() {
+  app_.Reap();
+  if (store_->TakeSaveFailureReport())
+    std::fprintf(stderr, "bombard: cannot save progress to %s; retrying every frame, nothing is lost yet\n",
+                 store_->Path().c_str());
+  if (!screen_saver_off_ && app_.SleepTimeout() == platform::AppServices::kNeverSleep) {
+    SDL_DisableScreenSaver();
+    screen_saver_off_ = true;
+  }
+  if (!engine_->LoadError().empty() && engine_->LoadError() != reported_load_error_) {
+    reported_load_error_ = engine_->LoadError();
+    std::fprintf(stderr, "bombard: %s\n", reported_load_error_.c_str());
+  }
+}
+
+void GameWindow::Render() {
+  if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  SDL_RenderPresent(sdl_renderer_);
+}
+
+bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
+  if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(sdl_renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_renderer_, &sx, &sy);
+  *w = int(viewport.w * sx + 0.5f);
+  *h = int(viewport.h * sy + 0.5f);
+  pixels->assign(size_t(*w) * *h, 0);
+  const bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *w * 4) == 0;
+  for (uint32_t& p : *pixels) p |= 0xff000000u;  // the canvas is opaque, whatever the surface says
+  SDL_RenderPresent(sdl_renderer_);
+  return ok;
+}
+
+bool GameWindow::Screenshot(const std::string& path, std::string* error) {
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!ReadFrame(&pixels, &w, &h)) {
+    *error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) *error = "cannot write " + path + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void GameWindow::FinishRecording() {
+  if (recorder_.is_open() && store_) recorder_.Finish(*store_);
+}
+
+}  // namespace bombard::frontend

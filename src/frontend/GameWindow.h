@@ -1,0 +1,104 @@
+#pragma once
+// The game on the desktop: the store, the engine with SDL sound and desktop services, the window
+// (or an offscreen one) that draws the scene, and the input, screenshots and session recording.
+// One per process; use from the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/ArtBook.h"
+#include "frontend/DesktopServices.h"
+#include "frontend/MixerAudio.h"
+#include "frontend/PointerInput.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/SessionRecorder.h"
+#include "frontend/TextRenderer.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace bombard::frontend {
+
+struct FrontendConfig {
+  std::string store_path;       // the store file to play on
+  bool offscreen = false;       // SDL's offscreen video driver: nothing is shown
+  int window_w = 405, window_h = 720;
+  uint32_t seed = 1;
+  std::string record_path;      // write the session here as a scenario file; empty: no recording
+  bool echo_log = true;         // write the platform log to standard error
+};
+
+class GameWindow {
+ public:
+  enum class Failure { None, Store, Video, Other };
+
+  // Opens the store, then SDL, the window, fonts, art, sound and engine. Null with `error` (and
+  // `failure` saying which part failed) when something cannot start; a store that cannot be opened
+  // is left exactly as it was.
+  static std::unique_ptr<GameWindow> Open(const FrontendConfig& config, std::string* error, Failure* failure = nullptr);
+  ~GameWindow();  // ends the recording, commits the store and closes SDL
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Loads scene `name` (the first load starts the recording). False with `error`.
+  bool LoadScene(const std::string& name, std::string* error);
+  // Hands waiting SDL events to the input. False when the window was closed.
+  bool PumpEvents();
+  // Runs one frame of `dt` seconds.
+  void Step(float dt);
+  // Draws the scene and shows it.
+  void Render();
+  // Draws the scene, writes it as a PNG file and shows it. False with `error`.
+  bool Screenshot(const std::string& path, std::string* error);
+  // Draws the scene and reads the canvas back as 0xAARRGGBB pixels (for tests).
+  bool ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h);
+  // Ends the recording with the final store checks (done by the destructor too).
+  void FinishRecording();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::SettingsStore& store() { return *store_; }
+  const ArtBook& art() const { return art_; }
+  SceneRenderer& renderer() { return *scene_renderer_; }
+  TextRenderer& text() { return *text_; }
+  MixerAudio& audio() { return *audio_; }
+  DesktopServices& app() { return app_; }
+  PointerInput& pointer() { return *pointer_; }
+  SDL_Window* window() const { return window_; }
+  bool software() const { return software_; }
+  // Seconds spent painting the art and turning it into textures, at start.
+  double art_seconds() const { return art_.paint_seconds() + upload_seconds_; }
+  // Whether the game asked to quit.
+  bool QuitRequested() const { return app_.QuitRequested(); }
+
+ private:
+  GameWindow() = default;
+  void AfterFrame();
+
+  FrontendConfig config_;
+  std::unique_ptr<platform::SettingsStore> store_;
+  bool sdl_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_renderer_ = nullptr;
+  bool software_ = true;
+  std::unique_ptr<TextRenderer> text_;
+  ArtBook art_;
+  double upload_seconds_ = 0;
+  std::unique_ptr<SceneRenderer> scene_renderer_;
+  std::unique_ptr<MixerAudio> audio_;
+  DesktopServices app_;
+  std::unique_ptr<platform::Engine> engine_;
+  SessionRecorder recorder_;
+  bool recording_started_ = false;
+  std::unique_ptr<PointerInput> pointer_;
+  bool music_started_ = false;
+  bool screen_saver_off_ = false;
+  std::string reported_load_error_;
+};
+
+// Whether this machine has a GPU the renderer should use (a DRM render node and no override).
+bool PreferGpu();
+
+}  // namespace bombard::frontend

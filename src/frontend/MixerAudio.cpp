@@ -1,0 +1,105 @@
+#include "frontend/MixerAudio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/SoundSynth.h"
+
+namespace bombard::frontend {
+
+namespace {
+constexpr int kMusicChannel = 0;  // reserved: effects never take it
+constexpr int kChannels = 16;
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    problem_ = std::string("no audio: ") + SDL_GetError();
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    problem_ = std::string("no audio device: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format != AUDIO_S16SYS || channels < 1) {
+    problem_ = "the audio device does not take 16-bit samples";
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(1);
+  for (const std::string& name : SoundSynth::ClipNames()) {
+    const std::vector<float> mono = SoundSynth::Make(name, rate);
+    Clip& c = clips_[name];
+    c.samples.resize(mono.size() * channels);
+    for (size_t i = 0; i < mono.size(); ++i)
+      for (int ch = 0; ch < channels; ++ch) c.samples[i * channels + ch] = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), Uint32(c.samples.size() * sizeof(int16_t)));
+  }
+  open_ = true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, c] : clips_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Output(platform::Channel channel, const std::string& clip, bool loop) {
+  if (channel == platform::Channel::Music && loop) {
+    music_ = clip;
+    if (!Muted(channel)) StartMusic();
+    return;
+  }
+  if (!open_) return;
+  auto it = clips_.find(clip);
+  if (it == clips_.end() || !it->second.chunk) return;
+  const int ch = Mix_PlayChannel(channel == platform::Channel::Music ? kMusicChannel : -1, it->second.chunk, 0);
+  if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(Volume(channel), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::StartMusic() {
+  if (!open_ || music_.empty()) return;
+  auto it = clips_.find(music_);
+  if (it == clips_.end() || !it->second.chunk) return;
+  if (Mix_Paused(kMusicChannel)) {
+    Mix_Resume(kMusicChannel);
+    return;
+  }
+  if (Mix_Playing(kMusicChannel)) return;
+  Mix_PlayChannel(kMusicChannel, it->second.chunk, -1);
+  Mix_Volume(kMusicChannel, int(std::lround(std::clamp(Volume(platform::Channel::Music), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::SetVolume(platform::Channel channel, float volume) {
+  Audio::SetVolume(channel, volume);
+  if (!open_) return;
+  const int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  if (channel == platform::Channel::Music) Mix_Volume(kMusicChannel, v);
+  else
+    for (int ch = 1; ch < kChannels; ++ch) Mix_Volume(ch, v);
+}
+
+void MixerAudio::SetMuted(platform::Channel channel, bool muted) {
+  Audio::SetMuted(channel, muted);
+  if (!open_) return;
+  if (channel == platform::Channel::Music) {
+    if (muted) Mix_Pause(kMusicChannel);
+    else StartMusic();
+  } else if (muted) {
+    for (int ch = 1; ch < kChannels; ++ch) Mix_HaltChannel(ch);
+  }
+}
+
+}  // namespace bombard::frontend

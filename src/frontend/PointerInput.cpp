@@ -1,0 +1,106 @@
+#include "frontend/PointerInput.h"
+
+#include <SDL2/SDL.h>
+
+#include "frontend/ScreenLayout.h"
+
+namespace bombard::frontend {
+
+using platform::ControlEventKind;
+
+namespace {
+constexpr int64_t kMouse = -1;  // the mouse's finger id; SDL finger ids are others
+}
+
+void PointerInput::QueueControl(platform::GameObject& control, ControlEventKind kind) {
+  engine_.input().QueueControl(control.id(), kind);
+  if (recorder_ && engine_.scene()) recorder_->Control(*engine_.scene(), control, kind);
+}
+
+void PointerInput::QueueKey(platform::Key key, bool down) {
+  engine_.input().QueueKey(key, down);
+  if (recorder_) recorder_->Key(key, down);
+}
+
+int32_t PointerInput::FingerIndex(int64_t finger) {
+  if (auto it = held_.find(finger); it != held_.end()) return it->second.index;
+  for (int32_t i = 0;; ++i) {
+    bool used = false;
+    for (const auto& [id, h] : held_) used = used || h.index == i;
+    if (!used) return i;
+  }
+}
+
+void PointerInput::Down(int64_t finger, float x, float y) {
+  platform::Scene* scene = engine_.scene();
+  if (!scene) return;
+  Held h;
+  h.index = FingerIndex(finger);
+  h.scene = scene;
+  if (platform::GameObject* control = ScreenLayout::ControlAt(*scene, x, y)) {
+    h.control = control->id();
+    QueueControl(*control, ControlEventKind::Press);
+  }
+  engine_.input().QueueTouch({h.index, platform::TouchPhase::Began, x, y});
+  if (recorder_) recorder_->Touch(x, y);
+  held_[finger] = h;
+}
+
+void PointerInput::Up(int64_t finger, float x, float y) {
+  auto it = held_.find(finger);
+  if (it == held_.end()) return;
+  const Held h = it->second;
+  held_.erase(it);
+  platform::Scene* scene = engine_.scene();
+  if (!scene || scene != h.scene) return;  // the scene changed while the finger was down
+  if (platform::GameObject* control = h.control ? scene->ById(h.control) : nullptr) {
+    QueueControl(*control, ControlEventKind::Release);
+    if (ScreenLayout::ControlAt(*scene, x, y) == control) QueueControl(*control, ControlEventKind::Tap);
+  }
+  engine_.input().QueueTouch({h.index, platform::TouchPhase::Ended, x, y});
+}
+
+bool PointerInput::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      return e.window.event != SDL_WINDOWEVENT_CLOSE;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) Down(kMouse, float(e.button.x), float(e.button.y));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) Up(kMouse, float(e.button.x), float(e.button.y));
+      return true;
+    case SDL_FINGERDOWN:  // normalised to the canvas by the renderer
+      Down(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * kCanvasW, e.tfinger.y * kCanvasH);
+      return true;
+    case SDL_FINGERUP:
+      Up(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * kCanvasW, e.tfinger.y * kCanvasH);
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return true;
+      const bool down = e.type == SDL_KEYDOWN;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          QueueKey(platform::Key::Back, down);
+          break;
+        case SDLK_LEFT:
+          QueueKey(platform::Key::Left, down);
+          break;
+        case SDLK_RIGHT:
+          QueueKey(platform::Key::Right, down);
+          break;
+        default:
+          break;
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace bombard::frontend

@@ -1,0 +1,221 @@
+#include "frontend/SceneRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace bombard::frontend {
+
+using platform::Color;
+using platform::GameObject;
+
+namespace {
+constexpr Color kTrack{0, 0, 0, 150};
+constexpr Color kBarFill{232, 72, 56, 255};
+constexpr Color kFieldBack{250, 250, 246, 235};
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text) : renderer_(renderer), text_(text) {}
+
+SceneRenderer::~SceneRenderer() {
+  std::set<SDL_Texture*> unique;
+  for (auto& [name, t] : textures_) unique.insert(t.texture);
+  for (SDL_Texture* t : unique) SDL_DestroyTexture(t);
+}
+
+bool SceneRenderer::Upload(const ArtBook& art, std::string* error) {
+  std::unordered_map<const Picture*, SDL_Texture*> made;  // aliases share one texture
+  for (const std::string& name : art.Names()) {
+    const Picture* p = art.Find(name);
+    SDL_Texture*& tex = made[p];
+    if (!tex) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p->pixels.data()), p->width, p->height, 32,
+                                                          p->width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (s) tex = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+      if (!tex) {
+        *error = "cannot make the picture \"" + name + "\": " + SDL_GetError();
+        return false;
+      }
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    textures_[name] = {tex, p->width, p->height, p->slice, p->opaque};
+  }
+  return true;
+}
+
+const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return &it->second;
+  if (!name.empty()) missing_.insert(name);
+  return nullptr;
+}
+
+void SceneRenderer::Draw(const platform::Scene& scene) {
+  SDL_SetRenderDrawColor(renderer_, 16, 16, 24, 255);
+  SDL_RenderClear(renderer_);
+  labels_.clear();
+  ScreenLayout::DrawOrder(scene, &order_);
+  for (const GameObject* o : order_) DrawObject(*o);
+  drawn_ = order_.size();
+  text_->EndFrame();
+}
+
+void SceneRenderer::DrawObject(const GameObject& o) {
+  const ScreenBox b = ScreenLayout::BoxOf(o);
+  if (o.slider) DrawSlider(o, b);
+  else if (o.image) DrawImage(o, b);
+  else if (o.button) DrawButtonFace(o, b);
+  if (o.input) DrawField(o.input->text.empty() ? o.input->placeholder : o.input->text, o.input->text.empty(), b);
+  if (o.dropdown) {
+    const auto& d = *o.dropdown;
+    DrawField(d.value >= 0 && size_t(d.value) < d.options.size() ? d.options[d.value] + "  ▼" : "▼", false, b);
+  }
+  if (o.label) DrawLabel(o, b);
+}
+
+void SceneRenderer::FillRect(const ScreenBox& b, Color c) {
+  if (b.w <= 0 || b.h <= 0 || c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect r{b.left(), b.top(), b.w, b.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, float fill, bool horizontal) {
+  if (b.w <= 0 || b.h <= 0 || fill <= 0 || tint.a == 0) return;
+  SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t.texture, tint.a);
+  SDL_SetTextureBlendMode(t.texture, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  fill = std::min(fill, 1.0f);
+  if (t.slice > 0) {
+    // Nine-slice: corners keep their size, edges and middle stretch; a partial fill clips.
+    const bool clip = fill < 1;
+    if (clip) {
+      SDL_Rect c = horizontal ? SDL_Rect{int(b.left()), int(b.top()), int(std::ceil(b.w * fill)), int(std::ceil(b.h)) + 1}
+                              : SDL_Rect{int(b.left()), int(b.top() + b.h * (1 - fill)), int(std::ceil(b.w)) + 1,
+                                         int(std::ceil(b.h * fill)) + 1};
+      SDL_RenderSetClipRect(renderer_, &c);
+    }
+    const float s = float(t.slice), d = std::min({s, b.w / 2, b.h / 2});
+    const float sx[4] = {0, s, float(t.w) - s, float(t.w)}, sy[4] = {0, s, float(t.h) - s, float(t.h)};
+    const float dx[4] = {b.left(), b.left() + d, b.left() + b.w - d, b.left() + b.w};
+    const float dy[4] = {b.top(), b.top() + d, b.top() + b.h - d, b.top() + b.h};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
+        const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+      }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect src{0, 0, t.w, t.h};
+  SDL_FRect dst{b.left(), b.top(), b.w, b.h};
+  if (fill < 1) {
+    if (horizontal) {
+      src.w = std::max(1, int(std::lround(t.w * fill)));
+      dst.w = b.w * fill;
+    } else {
+      src.h = std::max(1, int(std::lround(t.h * fill)));
+      src.y = t.h - src.h;
+      dst.h = b.h * fill;
+      dst.y = b.top() + b.h - dst.h;
+    }
+  }
+  const int flip = (b.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (b.flip_y ? SDL_FLIP_VERTICAL : 0);
+  if (b.angle == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+  } else {
+    const SDL_FPoint centre{b.cx - dst.x, b.cy - dst.y};
+    SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, b.angle, &centre, SDL_RendererFlip(flip));
+  }
+}
+
+void SceneRenderer::DrawImage(const GameObject& o, const ScreenBox& box) {
+  const platform::Image& im = *o.image;
+  if (!im.enabled) return;
+  Color tint = im.color;
+  if (o.button && !o.button->enabled) tint = {uint8_t(tint.r * 0.55f), uint8_t(tint.g * 0.55f), uint8_t(tint.b * 0.55f), tint.a};
+  const Tex* t = im.picture.empty() ? (o.button ? Find("Button") : nullptr) : Find(im.picture);
+  ScreenBox b = box;
+  if (t && (b.w <= 0 || b.h <= 0)) {  // no layout box: the picture's own size
+    b.w = t->w * b.px_per_unit;
+    b.h = t->h * b.px_per_unit;
+  }
+  if (!t) {
+    if (im.fill >= 1) return FillRect(b, tint);
+    ScreenBox part = b;
+    if (im.fill_horizontal) part.w = b.w * im.fill, part.cx = b.left() + part.w / 2;
+    else part.h = b.h * im.fill, part.cy = b.top() + b.h - part.h / 2;
+    return FillRect(part, tint);
+  }
+  DrawTexture(*t, b, tint, im.fill, im.fill_horizontal);
+}
+
+void SceneRenderer::DrawSlider(const GameObject& o, const ScreenBox& b) {
+  const platform::Slider& s = *o.slider;
+  const float range = s.max - s.min;
+  const float frac = range > 0 ? std::clamp((s.value - s.min) / range, 0.0f, 1.0f) : 0.0f;
+  FillRect(b, kTrack);
+  const bool pictured = o.image && o.image->enabled && !o.image->picture.empty();
+  if (pictured) {
+    if (const Tex* t = Find(o.image->picture)) return DrawTexture(*t, b, o.image->color, frac, true);
+  }
+  Color c = kBarFill;
+  if (o.image && !(o.image->color == Color::White())) c = o.image->color;
+  ScreenBox part = b;
+  part.w = b.w * frac;
+  part.cx = b.left() + part.w / 2;
+  FillRect(part, c);
+}
+
+void SceneRenderer::DrawButtonFace(const GameObject& o, const ScreenBox& b) {
+  if (const Tex* t = Find("Button"))
+    DrawTexture(*t, b, o.button->enabled ? Color::White() : Color{130, 130, 130, 255}, 1, true);
+}
+
+void SceneRenderer::DrawField(const std::string& text, bool placeholder, const ScreenBox& b) {
+  FillRect(b, kFieldBack);
+  ScreenBox inner = b;
+  inner.w = std::max(0.0f, b.w - 16);
+  DrawText(text, placeholder ? Color{130, 130, 130, 255} : Color{30, 30, 36, 255}, b.h * 0.5f, inner, -1, nullptr);
+}
+
+void SceneRenderer::DrawLabel(const GameObject& o, const ScreenBox& b) {
+  const platform::Label& l = *o.label;
+  DrawText(l.text, l.color, l.font_size * b.px_per_unit, b, l.align, &o);
+}
+
+void SceneRenderer::DrawText(const std::string& text, Color color, float size, const ScreenBox& b, int align,
+                             const GameObject* o) {
+  if (text.empty() || size <= 0 || color.a == 0) return;
+  // Render at a scale rounded to eighths of an octave, so a label that grows or shrinks as it
+  // animates reuses a few textures instead of rendering a new one every frame.
+  const float q = std::max(1e-3f, b.px_per_unit);
+  const float kq = std::exp2(std::round(std::log2(q) * 8) / 8);
+  const float r = kq / q;
+  const TextRenderer::Drawn& d = text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align);
+  if (o) {
+    TextFit fit = d.fit;
+    fit.size = int(std::lround(fit.size / r));
+    fit.width = int(std::lround(fit.width / r));
+    fit.height = int(std::lround(fit.height / r));
+    labels_.push_back({o, b.w, b.h, size, fit});
+  }
+  if (!d.texture) return;
+  const float w = d.w / r, h = d.h / r;
+  float x = align < 0 ? b.left() : align > 0 ? b.left() + b.w - w : b.cx - w / 2;
+  if (b.w <= 0 && align > 0) x = b.cx - w;
+  const SDL_FRect dst{x, b.cy - h / 2, w, h};
+  SDL_SetTextureAlphaMod(d.texture, color.a);
+  if (b.angle == 0) SDL_RenderCopyF(renderer_, d.texture, nullptr, &dst);
+  else {
+    const SDL_FPoint centre{b.cx - dst.x, b.cy - dst.y};
+    SDL_RenderCopyExF(renderer_, d.texture, nullptr, &dst, b.angle, &centre, SDL_FLIP_NONE);
+  }
+}
+
+}  // namespace bombard::frontend

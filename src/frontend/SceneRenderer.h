@@ -1,0 +1,75 @@
+#pragma once
+// Draws a scene onto the 720x1280 canvas: pictures (tint, fill, nine-slice), labels, sliders and
+// bars, buttons, input fields and dropdowns, every visible object in hierarchy order.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/ArtBook.h"
+#include "frontend/ScreenLayout.h"
+#include "frontend/TextRenderer.h"
+#include "platform/Scene.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bombard::frontend {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TextRenderer* text);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Turns every picture of `art` into a texture. Call once after painting, before drawing.
+  bool Upload(const ArtBook& art, std::string* error);
+  bool HasPicture(const std::string& name) const { return textures_.count(name) != 0; }
+
+  // Clears the canvas and draws the scene (no present).
+  void Draw(const platform::Scene& scene);
+
+  // How each label drawn in the last Draw was laid out in its box.
+  struct LabelDrawn {
+    const platform::GameObject* object;
+    float box_w, box_h;  // canvas pixels; 0 when the label has no box
+    float asked;         // font size asked for, canvas pixels
+    TextFit fit;         // in canvas pixels
+  };
+  const std::vector<LabelDrawn>& labels() const { return labels_; }
+  // Picture names asked for that the art does not have (each drawn as a plain rectangle).
+  const std::set<std::string>& missing() const { return missing_; }
+  // Objects drawn in the last Draw.
+  size_t drawn() const { return drawn_; }
+
+ private:
+  struct Tex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0, slice = 0;
+    bool opaque = false;
+  };
+  void DrawObject(const platform::GameObject& o);
+  void DrawImage(const platform::GameObject& o, const ScreenBox& b);
+  void DrawSlider(const platform::GameObject& o, const ScreenBox& b);
+  void DrawButtonFace(const platform::GameObject& o, const ScreenBox& b);
+  void DrawLabel(const platform::GameObject& o, const ScreenBox& b);
+  void DrawField(const std::string& text, bool placeholder, const ScreenBox& b);
+  // Draws `t` into box `b` (fill is the shown part 0..1, horizontal from the left or vertical from
+  // the bottom), tinted by `tint`.
+  void DrawTexture(const Tex& t, const ScreenBox& b, platform::Color tint, float fill, bool horizontal);
+  void FillRect(const ScreenBox& b, platform::Color c);
+  void DrawText(const std::string& text, platform::Color color, float size, const ScreenBox& b, int align,
+                const platform::GameObject* o);
+  const Tex* Find(const std::string& name);
+
+  SDL_Renderer* renderer_;
+  TextRenderer* text_;
+  std::map<std::string, Tex> textures_;
+  std::vector<platform::GameObject*> order_;
+  std::vector<LabelDrawn> labels_;
+  std::set<std::string> missing_;
+  size_t drawn_ = 0;
+};
+
+}  // namespace bombard::frontend

@@ -1,0 +1,74 @@
+#include "frontend/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bombard::frontend {
+
+using platform::GameObject;
+
+void ScreenLayout::WorldToScreen(float wx, float wy, float* sx, float* sy) {
+  *sx = wx * kPixelsPerUnit + kCanvasW / 2;
+  *sy = kCanvasH / 2 - wy * kPixelsPerUnit;
+}
+
+void ScreenLayout::ScreenToWorld(float sx, float sy, float* wx, float* wy) {
+  *wx = (sx - kCanvasW / 2) / kPixelsPerUnit;
+  *wy = (kCanvasH / 2 - sy) / kPixelsPerUnit;
+}
+
+ScreenBox ScreenLayout::BoxOf(const GameObject& o) {
+  ScreenBox b;
+  const platform::Vec3 p = o.WorldPosition();
+  const platform::Vec3 s = o.WorldScale();
+  WorldToScreen(p.x, p.y, &b.cx, &b.cy);
+  b.px_per_unit = std::fabs(s.y) * kPixelsPerUnit;
+  b.w = o.width * std::fabs(s.x) * kPixelsPerUnit;
+  b.h = o.height * std::fabs(s.y) * kPixelsPerUnit;
+  b.flip_x = s.x < 0;
+  b.flip_y = s.y < 0;
+  b.angle = -o.WorldRotation().DegreesZ();
+  if (std::fabs(b.angle) < 0.01f) b.angle = 0;
+  return b;
+}
+
+static void Walk(GameObject* o, std::vector<GameObject*>* out) {
+  if (!o->visible() || o->removed()) return;
+  out->push_back(o);
+  for (GameObject* c : o->children()) Walk(c, out);
+}
+
+void ScreenLayout::DrawOrder(const platform::Scene& scene, std::vector<GameObject*>* out) {
+  out->clear();
+  for (GameObject* o : scene.Objects())
+    if (!o->parent()) Walk(o, out);
+}
+
+ScreenBox ScreenLayout::HitBox(const GameObject& o) {
+  ScreenBox b = BoxOf(o);
+  b.w = std::max(b.w, kMinControl);
+  b.h = std::max(b.h, kMinControl);
+  return b;
+}
+
+GameObject* ScreenLayout::ControlAt(const platform::Scene& scene, float x, float y) {
+  std::vector<GameObject*> order;
+  DrawOrder(scene, &order);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    if (o->button) {
+      if (HitBox(*o).Contains(x, y)) return o;
+      continue;
+    }
+    // A picture on the screen layer catches the finger: it belongs to the control it sits in, or
+    // it covers what is beneath (a panel over the field). Copies placed at the root never do.
+    if (o->image && o->image->enabled && o->parent() && BoxOf(*o).Contains(x, y)) {
+      for (GameObject* a = o->parent(); a; a = a->parent())
+        if (a->button) return a;
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace bombard::frontend

@@ -1,0 +1,228 @@
+#include "frontend/SessionRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "platform/Behaviour.h"
+#include "state/DataController.h"
+
+namespace bombard::frontend {
+
+using platform::Behaviour;
+using platform::FieldKind;
+using platform::GameObject;
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+// A key the scenario checks by value; any other is checked for presence only.
+bool KnownKey(const std::string& key) {
+  if (DataController::FindKey(key) || DataController::IsFamilyKey(key) || key == "agree") return true;
+  const std::string prefix = "shop_buy_check";
+  return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+         std::all_of(key.begin() + prefix.size(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Class" for the oldest live behaviour of its class, "Class#k" for the k-th oldest.
+std::string OwnerName(const platform::Scene& scene, const Behaviour* b, size_t* nth) {
+  const auto all = scene.FindAll(b->Type());
+  const size_t k = size_t(std::find(all.begin(), all.end(), b) - all.begin());
+  *nth = k;
+  if (k >= all.size()) return "";
+  return b->Type().name + (k ? "#" + std::to_string(k) : "");
+}
+
+std::string ArgText(const platform::Arg& a) {
+  if (std::holds_alternative<int32_t>(a)) return " " + std::to_string(std::get<int32_t>(a));
+  if (std::holds_alternative<float>(a)) return " " + SessionRecorder::Number(std::get<float>(a));
+  if (std::holds_alternative<std::string>(a)) return " " + Quote(std::get<std::string>(a));
+  return "";
+}
+
+const char* KindWord(platform::ControlEventKind k) {
+  switch (k) {
+    case platform::ControlEventKind::Tap: return "tap";
+    case platform::ControlEventKind::Press: return "press";
+    default: return "release";
+  }
+}
+
+}  // namespace
+
+std::string SessionRecorder::Number(float v) {
+  if (!std::isfinite(v)) return "";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", double(v));
+  std::string s = buf;
+  if (auto e = s.find("e+"); e != std::string::npos) s.erase(e + 1, 1);
+  return s;
+}
+
+bool SessionRecorder::Open(const std::string& path, std::string* error) {
+  out_.open(path, std::ios::out | std::ios::trunc);
+  if (!out_) {
+    *error = "cannot write the session file " + path;
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+void SessionRecorder::Line(const std::string& text) { out_ << text << '\n'; }
+
+void SessionRecorder::Begin(uint32_t seed, platform::SettingsStore& store, const std::string& scene) {
+  const std::time_t now = std::time(nullptr);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  Line(std::string("# A Bombard session recorded ") + when + ". Replay it with: bombard scenario " + path_);
+  Line("seed " + std::to_string(seed));
+  Line("# the store as the session found it");
+  for (const std::string& key : store.PresentKeys()) {
+    const platform::StoreKey k = store.Key(key);
+    if (store.Type(k) == platform::StoredType::Integer) Line("store seti " + key + " " + std::to_string(store.GetInt(k, 0)));
+    else if (const std::string v = Number(store.GetFloat(k, 0)); !v.empty()) Line("store set " + key + " " + v);
+    else Line("# " + key + " holds a value a scenario cannot write");
+    start_keys_.push_back(key);
+  }
+  Line("start " + scene);
+  out_.flush();
+}
+
+std::string SessionRecorder::AddressOf(const platform::Scene& scene, const GameObject& control) {
+  size_t nth = 0;
+  for (const auto& b : control.behaviours())
+    if (std::string name = OwnerName(scene, b.get(), &nth); !name.empty()) return name;
+  // A field of a live behaviour that refers to the control; the oldest owner of its class wins,
+  // then a plain field over a list entry.
+  std::string best;
+  size_t best_rank = SIZE_MAX;
+  std::set<const Behaviour*> seen;
+  for (const GameObject* o : scene.Objects()) {
+    if (o->removed()) continue;
+    for (const auto& bp : o->behaviours()) {
+      Behaviour& b = *bp;
+      for (const platform::FieldInfo& f : b.Type().fields) {
+        std::vector<std::pair<size_t, bool>> hits;  // (index, is list)
+        switch (f.kind) {
+          case FieldKind::Object:
+            if (*static_cast<GameObject**>(f.addr(b)) == &control) hits.push_back({0, false});
+            break;
+          case FieldKind::ObjectList: {
+            const auto& v = *static_cast<std::vector<GameObject*>*>(f.addr(b));
+            for (size_t i = 0; i < v.size(); ++i)
+              if (v[i] == &control) hits.push_back({i, true});
+            break;
+          }
+          case FieldKind::Behaviour:
+            if (Behaviour* r = f.get_ref(b, 0); r && &r->object() == &control) hits.push_back({0, false});
+            break;
+          case FieldKind::BehaviourList:
+            for (size_t i = 0, n = f.size(b); i < n; ++i)
+              if (Behaviour* r = f.get_ref(b, i); r && &r->object() == &control) hits.push_back({i, true});
+            break;
+          default:
+            break;
+        }
+        if (hits.empty()) continue;
+        const std::string owner = OwnerName(scene, &b, &nth);
+        if (owner.empty()) continue;
+        const auto [index, list] = hits.front();
+        const size_t rank = nth * 2 + (list ? 1 : 0);
+        if (rank < best_rank) {
+          best_rank = rank;
+          best = owner + "." + f.name + (list ? "[" + std::to_string(index) + "]" : "");
+        }
+      }
+    }
+  }
+  return best;
+}
+
+void SessionRecorder::Control(const platform::Scene& scene, const GameObject& control, platform::ControlEventKind kind) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  const std::string address = AddressOf(scene, control);
+  if (!address.empty()) {
+    Line(std::string(KindWord(kind)) + " " + address);
+    return;
+  }
+  // Nothing names the control: call what it is bound to, as the control would.
+  Line(std::string("# ") + KindWord(kind) + " on " + control.Path() + ", which no field names: its bindings");
+  if (!control.visible() || !control.button || !control.button->enabled) return;
+  const auto& list = kind == platform::ControlEventKind::Tap     ? control.button->on_tap
+                     : kind == platform::ControlEventKind::Press ? control.button->on_press
+                                                                 : control.button->on_release;
+  for (const platform::ControlBinding& cb : list) {
+    if (!cb.target || !cb.op || !scene.IsLive(cb.target)) continue;
+    size_t nth = 0;
+    const std::string owner = OwnerName(scene, cb.target, &nth);
+    if (!owner.empty()) Line("call " + owner + "." + cb.op->name + ArgText(cb.arg));
+  }
+}
+
+void SessionRecorder::Key(platform::Key key, bool down) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  const char* name = key == platform::Key::Back ? "back" : key == platform::Key::Left ? "left" : "right";
+  Line(std::string("key ") + (down ? "down " : "up ") + name);
+}
+
+void SessionRecorder::Touch(float x, float y) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  Line("touch " + Number(x) + " " + Number(y));
+}
+
+void SessionRecorder::Frame(float dt) {
+  if (!out_.is_open()) return;
+  if (dt != frame_time_) {
+    FlushFrames();
+    Line("frametime " + Number(dt));
+    frame_time_ = dt;
+  }
+  ++pending_frames_;
+  if (++frames_ % 600 == 0) {
+    FlushFrames();
+    out_.flush();
+  }
+}
+
+void SessionRecorder::FlushFrames() {
+  if (pending_frames_ > 0) Line("frames " + std::to_string(pending_frames_));
+  pending_frames_ = 0;
+}
+
+void SessionRecorder::Finish(platform::SettingsStore& store) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  Line("# the store as the session left it");
+  const std::vector<std::string> keys = store.PresentKeys();
+  for (const std::string& key : keys) {
+    if (!KnownKey(key)) {
+      Line("expect has " + key + " == true");
+      continue;
+    }
+    const double v = DataController::ReadAsGame(store, key);
+    const platform::StoreKey k = store.Key(key);
+    std::string text = store.Type(k) == platform::StoredType::Integer ? std::to_string(static_cast<long long>(v))
+                                                                      : Number(float(v));
+    if (text.empty()) Line("expect has " + key + " == true");
+    else Line("expect store " + key + " == " + text);
+  }
+  for (const std::string& key : start_keys_)
+    if (!std::binary_search(keys.begin(), keys.end(), key)) Line("expect has " + key + " == false");
+  out_.close();
+}
+
+}  // namespace bombard::frontend

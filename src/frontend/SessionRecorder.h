@@ -1,0 +1,51 @@
+#pragma once
+// Writes a play session as a scenario file that `bombard scenario` replays: the seed, the starting
+// store, the scene, every frame's time and every tap, press, release, key and touch, then checks of
+// every stored value at the end, so the replay proves it reached the same state.
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+
+namespace bombard::frontend {
+
+class SessionRecorder {
+ public:
+  // Creates (or replaces) the file at `path`. False with `error` when it cannot be written.
+  bool Open(const std::string& path, std::string* error);
+  bool is_open() const { return out_.is_open(); }
+
+  // The seed, every stored value and the start of `scene`. Call just before the scene first loads.
+  void Begin(uint32_t seed, platform::SettingsStore& store, const std::string& scene);
+  // A control event queued for the next frame (the scene as it is when the event is queued).
+  void Control(const platform::Scene& scene, const platform::GameObject& control, platform::ControlEventKind kind);
+  void Key(platform::Key key, bool down);
+  // A finger went down at canvas point (x, y).
+  void Touch(float x, float y);
+  // A frame of `dt` seconds ran.
+  void Frame(float dt);
+  // Ends the file with a check of every stored value and closes it. Call after the last frame.
+  void Finish(platform::SettingsStore& store);
+
+  // The scenario address of `control`: the object carrying a behaviour (OBJ, OBJ#k) or a field of
+  // a live behaviour that refers to it (OBJ.FIELD, OBJ.FIELD[i]); empty when there is none.
+  static std::string AddressOf(const platform::Scene& scene, const platform::GameObject& control);
+  // A number written so that reading it back gives the same single-precision value.
+  static std::string Number(float v);
+
+ private:
+  void FlushFrames();
+  void Line(const std::string& text);
+
+  std::ofstream out_;
+  std::string path_;
+  std::vector<std::string> start_keys_;
+  float frame_time_ = 1.0f / 60.0f;  // the runner's starting frame time
+  int64_t pending_frames_ = 0;
+  int64_t frames_ = 0;
+};
+
+}  // namespace bombard::frontend

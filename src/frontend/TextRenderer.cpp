@@ -1,0 +1,232 @@
+#include "frontend/TextRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bombard::frontend {
+
+namespace {
+
+std::string Key(const std::string& text, float size, float box_w, float box_h) {
+  return text + '\x1f' + std::to_string(int(std::lround(size * 4))) + ',' + std::to_string(int(std::lround(box_w))) + ',' +
+         std::to_string(int(std::lround(box_h)));
+}
+
+// Straight-alpha "over" of an ARGB8888 glyph surface onto an ARGB8888 canvas, tinted to `c`.
+void Over(SDL_Surface* glyph, SDL_Surface* dst, int x0, int y0, SDL_Color c, float alpha) {
+  SDL_LockSurface(glyph);
+  SDL_LockSurface(dst);
+  for (int y = 0; y < glyph->h; ++y) {
+    const int dy = y0 + y;
+    if (dy < 0 || dy >= dst->h) continue;
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyph->pixels) + y * glyph->pitch);
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+    for (int x = 0; x < glyph->w; ++x) {
+      const int dx = x0 + x;
+      if (dx < 0 || dx >= dst->w) continue;
+      const float sa = float(src[x] >> 24) / 255.0f * alpha;
+      if (sa <= 0) continue;
+      const uint32_t d = out[dx];
+      const float da = float(d >> 24) / 255.0f;
+      const float oa = sa + da * (1 - sa);
+      auto ch = [&](int shift, uint8_t s) {
+        const float dv = float((d >> shift) & 0xff);
+        return uint32_t(std::clamp((s * sa + dv * da * (1 - sa)) / oa + 0.5f, 0.0f, 255.0f));
+      };
+      out[dx] = (uint32_t(oa * 255 + 0.5f) << 24) | (ch(16, c.r) << 16) | (ch(8, c.g) << 8) | ch(0, c.b);
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(glyph);
+}
+
+}  // namespace
+
+std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer, const std::string& regular, const std::string& bold,
+                                                 std::string* error) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    *error = std::string("cannot start the font library: ") + TTF_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<TextRenderer> t(new TextRenderer);
+  t->renderer_ = renderer;
+  t->regular_ = TTF_OpenFont(regular.c_str(), 32);
+  t->bold_ = TTF_OpenFont(bold.c_str(), 32);
+  if (!t->regular_ || !t->bold_) {
+    *error = "cannot open the Korean font " + (t->regular_ ? bold : regular) + " (" + TTF_GetError() +
+             "); install the fonts-nanum package";
+    return nullptr;
+  }
+  t->regular_size_ = t->bold_size_ = 32;
+  for (TTF_Font* f : {t->regular_, t->bold_}) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return t;
+}
+
+TextRenderer::~TextRenderer() {
+  for (auto& [key, e] : cache_)
+    if (e.drawn.texture) SDL_DestroyTexture(e.drawn.texture);
+  if (regular_) TTF_CloseFont(regular_);
+  if (bold_) TTF_CloseFont(bold_);
+}
+
+TTF_Font* TextRenderer::FontAt(int size, bool bold) {
+  TTF_Font* f = bold ? bold_ : regular_;
+  int& current = bold ? bold_size_ : regular_size_;
+  if (current != size) {
+    TTF_SetFontSize(f, size);
+    current = size;
+  }
+  return f;
+}
+
+std::vector<TextRenderer::Piece> TextRenderer::Split(const std::vector<TextRun>& runs) {
+  std::vector<Piece> out;
+  bool newline = false;
+  for (const TextRun& run : runs) {
+    size_t i = 0;
+    const std::string& s = run.text;
+    while (i < s.size()) {
+      if (s[i] == '\n' || s[i] == '\r') {
+        if (s[i] == '\n') newline = true;
+        ++i;
+        continue;
+      }
+      const bool space = s[i] == ' ';
+      size_t j = i;
+      while (j < s.size() && s[j] != '\n' && s[j] != '\r' && (s[j] == ' ') == space) ++j;
+      out.push_back({s.substr(i, j - i), run.color, newline, space});
+      newline = false;
+      i = j;
+    }
+  }
+  return out;
+}
+
+bool TextRenderer::LayoutAt(const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w, float box_h,
+                            Layout* out) {
+  TTF_Font* font = FontAt(size, bold);
+  out->size = size;
+  out->bold = bold;
+  out->widths.assign(pieces.size(), 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, pieces[i].text.c_str(), &w, &h);
+    out->widths[i] = w;
+  }
+  out->lines.assign(1, Line{});
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Line* line = &out->lines.back();
+    const bool empty = line->pieces.empty();
+    if (pieces[i].newline || (wrap && !empty && !pieces[i].space && box_w > 0 && line->width + out->widths[i] > box_w)) {
+      out->lines.push_back(Line{});
+      line = &out->lines.back();
+    }
+    if (pieces[i].space && line->pieces.empty() && !pieces[i].newline && out->lines.size() > 1) continue;  // wrapped
+    line->pieces.push_back(i);
+    line->width += out->widths[i];
+  }
+  out->width = 0;
+  for (Line& line : out->lines) {
+    while (!line.pieces.empty() && pieces[line.pieces.back()].space) {  // trailing spaces take no room
+      line.width -= out->widths[line.pieces.back()];
+      line.pieces.pop_back();
+    }
+    out->width = std::max(out->width, line.width);
+  }
+  out->line_skip = TTF_FontLineSkip(font);
+  // The glyphs' own height: the em of every line, not the font's padding above and below.
+  out->height = int(out->lines.size() - 1) * out->line_skip + size;
+  out->fits = (box_w <= 0 || out->width <= box_w + 0.5f) && (box_h <= 0 || out->height <= box_h + 0.5f);
+  return out->fits;
+}
+
+TextRenderer::Layout TextRenderer::BestLayout(const std::string& text, platform::Color color, float size, float box_w,
+                                              float box_h) {
+  const std::vector<Piece> pieces = Split(ParseMarkup(text, color));
+  Layout layout;
+  layout.pieces = pieces;
+  const int start = std::max(kMinSize, int(std::lround(size)));
+  const bool bold = start >= kBoldFrom;
+  // First on the lines as written, giving up at most a quarter of the size; then wrapped.
+  for (int s = start; s >= std::max(kMinSize, int(start * 0.75f)); s = s > 24 ? int(s * 0.95f) : s - 1)
+    if (LayoutAt(pieces, s, bold, false, box_w, box_h, &layout)) return layout;
+  for (int s = start; s >= kMinSize; s = s > 24 ? int(s * 0.95f) : s - 1)
+    if (LayoutAt(pieces, s, bold, true, box_w, box_h, &layout)) return layout;
+  LayoutAt(pieces, kMinSize, bold, true, box_w, box_h, &layout);
+  return layout;
+}
+
+TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, float box_h) {
+  const std::string key = Key(text, size, box_w, box_h);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  const Layout l = BestLayout(text, platform::Color::White(), size, box_w, box_h);
+  const TextFit fit{l.size, int(l.lines.size()), l.width, l.height, l.fits};
+  if (fits_.size() > 4096) fits_.clear();
+  fits_[key] = fit;
+  return fit;
+}
+
+const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::Color color, float size, float box_w,
+                                              float box_h, int align) {
+  const std::string key = Key(text, size, box_w, box_h) + ',' + color.Hex() + char('1' + align);
+  Entry& e = cache_[key];
+  e.last_used = frame_;
+  if (e.drawn.fit.size != 0 || text.empty()) return e.drawn;
+
+  const Layout l = BestLayout(text, {color.r, color.g, color.b, 255}, size, box_w, box_h);
+  e.drawn.fit = {l.size, int(l.lines.size()), l.width, l.height, l.fits};
+  if (l.width <= 0) {
+    e.drawn.fit.size = std::max(1, l.size);
+    return e.drawn;
+  }
+  TTF_Font* font = FontAt(l.size, l.bold);
+  const int shadow = std::max(1, l.size / 14);
+  const int font_h = TTF_FontHeight(font);
+  const int w = l.width + shadow, h = int(l.lines.size() - 1) * l.line_skip + font_h + shadow;
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas) return e.drawn;
+  SDL_FillRect(canvas, nullptr, 0);
+  for (int pass = 0; pass < 2; ++pass) {  // a soft shadow, then the text
+    for (size_t li = 0; li < l.lines.size(); ++li) {
+      const Line& line = l.lines[li];
+      int x = align < 0 ? 0 : align > 0 ? l.width - line.width : (l.width - line.width) / 2;
+      const int y = int(li) * l.line_skip;
+      for (size_t pi : line.pieces) {
+        const Piece& p = l.pieces[pi];
+        if (!p.space) {
+          SDL_Surface* g = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+          if (g) {
+            if (pass == 0) Over(g, canvas, x + shadow, y + shadow, SDL_Color{0, 0, 0, 255}, 0.55f);
+            else Over(g, canvas, x, y, SDL_Color{p.color.r, p.color.g, p.color.b, 255}, p.color.a / 255.0f);
+            SDL_FreeSurface(g);
+          }
+        }
+        x += l.widths[pi];
+      }
+    }
+  }
+  e.drawn.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+  SDL_FreeSurface(canvas);
+  if (e.drawn.texture) SDL_SetTextureBlendMode(e.drawn.texture, SDL_BLENDMODE_BLEND);
+  e.drawn.w = w;
+  e.drawn.h = h;
+  return e.drawn;
+}
+
+void TextRenderer::EndFrame() {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.last_used > 300) {
+      if (it->second.drawn.texture) SDL_DestroyTexture(it->second.drawn.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace bombard::frontend

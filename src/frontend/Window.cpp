@@ -1,0 +1,207 @@
+#include "frontend/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontend/GameWindow.h"
+#include "frontend/ScreenLayout.h"
+
+namespace bombard::frontend {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window, a breakpoint) counts as this
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+uint32_t ClockSeed() {
+  const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  const uint32_t s = uint32_t(t ^ (t >> 32));
+  return s ? s : 1;
+}
+
+// The attack control: the visible control whose press or tap drops a bomb.
+platform::GameObject* AttackControl(const platform::Scene& scene) {
+  for (platform::GameObject* o : scene.Objects()) {
+    if (!o->button || !o->visible()) continue;
+    for (const auto* list : {&o->button->on_press, &o->button->on_tap})
+      for (const auto& b : *list)
+        if (b.op && b.op->name == "launch_bomb") return o;
+  }
+  return nullptr;
+}
+
+void PushMouse(Uint32 type, float x, float y, SDL_Window* window) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = SDL_GetWindowID(window);
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  // Window coordinates; the renderer maps them onto the canvas.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  const float k = std::min(ww / kCanvasW, wh / kCanvasH);
+  e.button.x = int(std::lround((ww - kCanvasW * k) / 2 + x * k));
+  e.button.y = int(std::lround((wh - kCanvasH * k) / 2 + y * k));
+  SDL_PushEvent(&e);
+}
+
+std::string DemoFolder(const WindowOptions& o) {
+  if (!o.demo_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.demo_dir, ec);
+    return ec ? "" : o.demo_dir;
+  }
+  std::string base = (std::filesystem::temp_directory_path() / "bombard-demo-XXXXXX").string();
+  char* made = mkdtemp(base.data());
+  return made ? std::string(made) : "";
+}
+
+// The unattended demo: a fresh game whose attack control is pressed at its rate, a screenshot
+// every 5 s of game time.
+int RunDemo(const WindowOptions& options, bool visible) {
+  const std::string dir = DemoFolder(options);
+  if (dir.empty()) {
+    std::fprintf(stderr, "bombard: cannot make a folder for the demo's screenshots\n");
+    return 1;
+  }
+  FrontendConfig config;
+  config.store_path = dir + "/progress.db";  // a fresh game: the player's own progress stays untouched
+  config.offscreen = !visible;
+  if (!visible) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
+  config.seed = options.seed ? options.seed : ClockSeed();
+  config.record_path = options.record;
+  std::string error;
+  auto game = GameWindow::Open(config, &error);
+  if (!game || !game->LoadScene(options.scene, &error)) {
+    std::fprintf(stderr, "bombard: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Demo: %.0f s of play, a screenshot every 5 s in %s\n", options.demo_seconds, dir.c_str());
+  std::fflush(stdout);
+  const double period = std::max(0.05f, game->store().GetFloat("Atk_Speed", 0.5f));
+  double next_press = 0.5, next_shot = 5;
+  bool held = false;
+  float hx = 0, hy = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (true) {
+    const double now = game->engine().scene() ? game->engine().scene()->Time() : 0;
+    if (now >= options.demo_seconds || game->QuitRequested()) break;
+    if (!game->PumpEvents()) break;
+    if (platform::Scene* s = game->engine().scene()) {
+      if (held) {
+        PushMouse(SDL_MOUSEBUTTONUP, hx, hy, game->window());
+        held = false;
+      } else if (now >= next_press) {
+        if (platform::GameObject* a = AttackControl(*s)) {
+          const ScreenBox b = ScreenLayout::BoxOf(*a);
+          hx = b.cx, hy = b.cy;
+          PushMouse(SDL_MOUSEBUTTONDOWN, hx, hy, game->window());
+          held = true;
+        }
+        next_press = now + period;
+      }
+    }
+    game->PumpEvents();
+    game->Step(kFixedStep);
+    if (game->engine().scene() && game->engine().scene()->Time() >= next_shot - 1e-6) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/shot-%02.0fs.png", next_shot);
+      if (!game->Screenshot(dir + name, &error)) std::fprintf(stderr, "bombard: %s\n", error.c_str());
+      else std::printf("  %s%s\n", dir.c_str(), name);
+      next_shot += 5;
+    } else if (visible) {
+      game->Render();
+    }
+    if (visible) {  // real time when someone watches
+      const auto frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+      if (frame < kFixedStep) SDL_Delay(Uint32((kFixedStep - frame) * 1000));
+      last = std::chrono::steady_clock::now();
+    }
+  }
+  std::printf("Demo over: gold %s\n", std::to_string(game->store().GetFloat("Gold", 0)).c_str());
+  return 0;
+}
+
+int RunGame(const WindowOptions& options, bool offscreen) {
+  FrontendConfig config;
+  config.store_path = options.store_path.empty() ? platform::DefaultStorePath() : options.store_path;
+  config.offscreen = offscreen;
+  if (offscreen) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
+  config.seed = options.seed ? options.seed : ClockSeed();
+  config.record_path = options.record;
+  std::string error;
+  GameWindow::Failure failure;
+  auto game = GameWindow::Open(config, &error, &failure);
+  if (!game) {
+    if (failure == GameWindow::Failure::Video && !offscreen) {
+      game.reset();
+      if (!options.screenshot.empty()) return RunGame(options, true);
+      std::printf("No display (%s): playing the demo offscreen instead\n", error.c_str());
+      return RunDemo(options, false);
+    }
+    std::fprintf(stderr, "bombard: %s\n", error.c_str());
+    return 1;
+  }
+  if (!game->LoadScene(options.scene, &error)) {
+    std::fprintf(stderr, "bombard: %s\n", error.c_str());
+    return 1;
+  }
+  const bool shot = !options.screenshot.empty();
+  auto last = std::chrono::steady_clock::now();
+  bool first = true;
+  while (true) {
+    if (!game->PumpEvents()) break;  // the window was closed
+    const auto now = std::chrono::steady_clock::now();
+    float dt = kFixedStep;
+    if (!offscreen && !first) dt = std::min(kLongestFrame, float(std::chrono::duration<double>(now - last).count()));
+    if (dt <= 0) dt = kFixedStep;
+    last = now;
+    first = false;
+    game->Step(dt);
+    if (game->QuitRequested()) break;
+    if (shot && game->engine().scene() && game->engine().scene()->Time() >= options.screenshot_after) {
+      if (!game->Screenshot(options.screenshot, &error)) {
+        std::fprintf(stderr, "bombard: %s\n", error.c_str());
+        return 1;
+      }
+      break;
+    }
+    if (!offscreen) {
+      game->Render();
+      const int fps = game->app().TargetFrameRate() > 0 ? game->app().TargetFrameRate() : 60;
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+      if (game->software() && spent < 1.0 / fps) SDL_Delay(Uint32((1.0 / fps - spent) * 1000));
+    }
+  }
+  game->FinishRecording();
+  game->store().Flush();
+  return 0;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+  const bool display = !options.offscreen && HasDisplay();
+  if (options.demo) return RunDemo(options, display);
+  if (!display && options.screenshot.empty()) {
+    if (!options.offscreen) std::printf("No display (DISPLAY and WAYLAND_DISPLAY are unset): playing the demo offscreen instead\n");
+    return RunDemo(options, false);
+  }
+  return RunGame(options, !display);
+}
+
+}  // namespace bombard::frontend
