@@ -319,10 +319,9 @@ bool SceneLoader::BuildNodes(const json& raw, GameObject* parent, Template* tmpl
       Vars v = vars;
       json inst = node;
       inst.erase("repeat");
-      if (node.contains("repeat")) {
-        v[var] = k;
-        if (!Substitute(inst, v, {nfile, entry})) return false;
-      }
+      if (node.contains("repeat")) v[var] = k;
+      // Every text of a copy takes the repeat variables of this node and the enclosing ones.
+      if (!v.empty() && !Substitute(inst, v, {nfile, entry})) return false;
       const std::string name = inst.value("name", std::string());
       const std::string here = entry.empty() ? name : entry + "/" + name;
       if (name.empty()) return Fail({nfile, here}, "every node needs a name");
