@@ -34,7 +34,7 @@ class Airplane : public platform::Behaviour {
   std::vector<float> speed;  // base attack interval per airplane, 0..10
   std::vector<platform::GameObject*> wear_Bomb, wear_Airplane;
 
-  // Drone page (the page's operations arrive with the drone itself).
+  // Drone page. Its operations, its redraw and its reference to the drone arrive with the drone.
   platform::GameObject* Drone_Name = nullptr;
   platform::GameObject* Drone_effect1 = nullptr;
   platform::GameObject* Drone_effect2 = nullptr;
