@@ -110,9 +110,9 @@ TEST_F(StageTablesTest, GoldFollowsItsGrowthRules) {
     const int s = r.stage;
     if (s > 0) kill = kill * (s <= 9 ? 4.0f : s <= 19 ? 3.0f : s <= 29 ? 2.0f : 1.5f);
     EXPECT_NEAR(r.kill_gold, kill, std::abs(kill) * 2e-7f) << "stage " << s;
-    if (s <= 18) EXPECT_EQ(r.boss_gold, 1000.0f * r.kill_gold) << "stage " << s;
-    else if (s <= 35) EXPECT_NEAR(r.boss_gold, 1000.0f * r.kill_gold, r.boss_gold * 2e-7f) << "stage " << s;
-    else EXPECT_NEAR(r.boss_gold, 1000.0f * r.kill_gold, r.boss_gold * 1e-4f) << "stage " << s;
+    // Exact to stage 18, within single-precision rounding to 35, the rounder figures after that.
+    const float tolerance = s <= 18 ? 0.0f : s <= 35 ? r.boss_gold * 2e-7f : r.boss_gold * 1e-4f;
+    EXPECT_NEAR(r.boss_gold, 1000.0f * r.kill_gold, tolerance) << "stage " << s;
   }
 }
 
