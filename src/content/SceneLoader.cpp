@@ -471,6 +471,7 @@ bool SceneLoader::ApplyNode(const json& node, GameObject* o, Template* tmpl, con
       b.radius = p.value("radius", b.half_w);
       b.trigger = p.value("trigger", true);
       b.gravity_scale = p.value("gravity", 1.0f);
+      b.group = p.value("group", int16_t(0));
       o->body_def = b;
     }
   } catch (const json::exception& e) {

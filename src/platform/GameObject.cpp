@@ -34,17 +34,41 @@ void GameObject::SetActive(bool active) {
   if (scene_ && !shown.empty()) scene_->OnShown(shown);
 }
 
+void GameObject::WorldTransform(Vec3* position, Quat* rotation, Vec3* scale) const {
+  // Root first: gather the chain, then compose downwards.
+  const GameObject* chain[64];
+  int n = 0;
+  for (const GameObject* o = this; o && n < 64; o = o->parent_) chain[n++] = o;
+  Vec3 p;
+  Quat r;
+  Vec3 s{1, 1, 1};
+  for (int i = n - 1; i >= 0; --i) {
+    const GameObject* o = chain[i];
+    p = p + r.Rotate(Scale(s, o->local_position));
+    r = r * o->local_rotation;
+    s = Scale(s, o->local_scale);
+  }
+  if (position) *position = p;
+  if (rotation) *rotation = r;
+  if (scale) *scale = s;
+}
+
 Vec3 GameObject::WorldPosition() const {
-  if (!parent_) return local_position;
-  return parent_->WorldPosition() + parent_->WorldRotation().Rotate(Scale(parent_->WorldScale(), local_position));
+  Vec3 p;
+  WorldTransform(&p, nullptr, nullptr);
+  return p;
 }
 
 Quat GameObject::WorldRotation() const {
-  return parent_ ? parent_->WorldRotation() * local_rotation : local_rotation;
+  Quat r;
+  WorldTransform(nullptr, &r, nullptr);
+  return r;
 }
 
 Vec3 GameObject::WorldScale() const {
-  return parent_ ? Scale(parent_->WorldScale(), local_scale) : local_scale;
+  Vec3 s;
+  WorldTransform(nullptr, nullptr, &s);
+  return s;
 }
 
 void GameObject::SetWorldPosition(const Vec3& p) {
@@ -53,10 +77,11 @@ void GameObject::SetWorldPosition(const Vec3& p) {
     local_position = p;
     return;
   }
-  const Quat r = parent_->WorldRotation();
+  Vec3 pp, s;
+  Quat r;
+  parent_->WorldTransform(&pp, &r, &s);
   const Quat inv{-r.x, -r.y, -r.z, r.w};
-  const Vec3 d = inv.Rotate(p - parent_->WorldPosition());
-  const Vec3 s = parent_->WorldScale();
+  const Vec3 d = inv.Rotate(p - pp);
   local_position = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

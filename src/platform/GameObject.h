@@ -70,7 +70,8 @@ class GameObject {
   }
   Behaviour* GetByType(const BehaviourType& type) const;
 
-  // World transform, through every parent.
+  // World transform, through every parent, in one pass.
+  void WorldTransform(Vec3* position, Quat* rotation, Vec3* scale) const;
   Vec3 WorldPosition() const;
   Quat WorldRotation() const;
   Vec3 WorldScale() const;
@@ -107,6 +108,7 @@ class GameObject {
   bool removed_ = false;
   bool moved_ = false;
   BodyId body_ = -1;
+  float body_x_ = 0, body_y_ = 0;  // where the body was when last synced with the object
 };
 
 }  // namespace bombard::platform

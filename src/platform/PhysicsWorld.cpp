@@ -97,6 +97,7 @@ BodyId PhysicsWorld::Create(const BodyDef& def, uint64_t user) {
   }
   fixture_def.density = 1.0f;
   fixture_def.isSensor = def.trigger;
+  fixture_def.filter.groupIndex = def.group;
   record.body->CreateFixture(&fixture_def);
   return id;
 }

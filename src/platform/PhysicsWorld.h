@@ -22,6 +22,8 @@ struct BodyDef {
   float radius = 0.5f;          // circle
   bool trigger = true;          // reports contacts without pushing back
   float gravity_scale = 1;
+  // Bodies that share a negative group never touch each other (bombs in flight among themselves).
+  int16_t group = 0;
 };
 
 using BodyId = int32_t;  // -1 is no body

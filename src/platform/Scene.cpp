@@ -291,30 +291,40 @@ void Scene::MakeBody(GameObject* o) {
   d.half_h *= std::abs(s.y);
   d.radius *= std::max(std::abs(s.x), std::abs(s.y));
   o->body_ = physics_->Create(d, o->id_);
+  o->body_x_ = d.x;
+  o->body_y_ = d.y;
   o->moved_ = false;
   bodied_.push_back(o);
 }
 
 void Scene::SyncBodiesBeforeStep() {
+  // Only bodies moved by code follow their object; moving a body makes the world look for new
+  // contacts, so nothing else is touched.
   for (GameObject* o : bodied_) {
-    if (o->moved_ || !physics_->IsDynamic(o->body_)) {
-      const Vec3 p = o->WorldPosition();
-      physics_->SetTransform(o->body_, p.x, p.y, o->WorldRotation().DegreesZ() * 0.0174532925f);
+    if (o->moved_) {
+      Vec3 p;
+      Quat r;
+      o->WorldTransform(&p, &r, nullptr);
+      physics_->SetTransform(o->body_, p.x, p.y, r.DegreesZ() * 0.0174532925f);
+      o->body_x_ = p.x;
+      o->body_y_ = p.y;
       o->moved_ = false;
     }
   }
 }
 
 void Scene::SyncBodiesAfterStep() {
+  // A dynamic body that moved carries its object along; one that stayed (a monster) costs nothing.
   for (GameObject* o : bodied_) {
-    if (!physics_->IsDynamic(o->body_)) continue;
     float x, y, a;
     physics_->GetTransform(o->body_, &x, &y, &a);
+    if (x == o->body_x_ && y == o->body_y_) continue;
+    o->body_x_ = x;
+    o->body_y_ = y;
+    if (!physics_->IsDynamic(o->body_)) continue;
     const Vec3 w = o->WorldPosition();
-    if (w.x != x || w.y != y) {
-      o->SetWorldPosition({x, y, w.z});
-      o->moved_ = false;
-    }
+    o->SetWorldPosition({x, y, w.z});
+    o->moved_ = false;
   }
 }
 
@@ -409,19 +419,19 @@ void Scene::DestroyNow(GameObject* o) {
 
 void Scene::Sweep() {
   if (to_remove_.empty()) return;
+  // Every object marked for removal is in to_remove_, so the mark alone tells what goes.
   std::vector<GameObject*> doomed;
   doomed.swap(to_remove_);
-  std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
   for (GameObject* o : doomed) DestroyNow(o);
   for (GameObject* o : doomed) {
-    if (o->parent_ && !gone.count(o->parent_)) {
+    if (o->parent_ && !o->parent_->removed_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
   }
-  std::erase_if(order_, [&](GameObject* o) { return gone.count(o) != 0; });
-  std::erase_if(behaviours_, [&](Behaviour* b) { return gone.count(b->object_) != 0; });
-  std::erase_if(bodied_, [&](GameObject* o) { return gone.count(o) != 0; });
+  std::erase_if(order_, [](GameObject* o) { return o->removed_; });
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->removed_; });
+  std::erase_if(bodied_, [](GameObject* o) { return o->removed_; });
   for (GameObject* o : doomed) {
     for (auto& b : o->behaviours_) live_.erase(b.get());
     objects_.erase(o->id_);
