@@ -1,0 +1,487 @@
+// The desktop front end on SDL's offscreen driver: what the player sees (every screen drawn, every
+// picture painted, no label spilling out of its box), real mouse events reaching the game, and a
+// recorded session that replays to the same stored state. Plus the pure parts: markup, hit-testing,
+// text fitting and the synthesised clips.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "frontend/ArtBook.h"
+#include "frontend/GameWindow.h"
+#include "frontend/ScreenLayout.h"
+#include "frontend/SessionRecorder.h"
+#include "frontend/SoundSynth.h"
+#include "frontend/TextMarkup.h"
+#include "platform/Template.h"
+#include "state/DataController.h"
+
+namespace bombard::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class FrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("bombard-frontend-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    game_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // Opens the game offscreen on a fresh store at the canvas size (window pixels = canvas pixels).
+  GameWindow& Open(uint32_t seed = 1, const std::string& record = "") {
+    FrontendConfig c;
+    c.store_path = (dir_ / "progress.db").string();
+    c.offscreen = true;
+    c.window_w = int(kCanvasW);
+    c.window_h = int(kCanvasH);
+    c.seed = seed;
+    c.record_path = record;
+    c.echo_log = false;
+    std::string error;
+    game_ = GameWindow::Open(c, &error);
+    EXPECT_TRUE(game_) << error;
+    return *game_;
+  }
+  void Load() {
+    std::string error;
+    ASSERT_TRUE(game_->LoadScene("SampleScene", &error)) << error;
+  }
+  platform::Scene& Scene() { return *game_->engine().scene(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game_->PumpEvents();
+      game_->Step(kStep);
+    }
+  }
+
+  // A real left-button event at canvas point (x, y), through SDL's queue.
+  void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(game_->window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = int(std::lround(x));
+    e.button.y = int(std::lround(y));
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  // Presses and lets go of a control's centre, one frame apart, as a quick click does.
+  void Click(const GameObject& control) {
+    const ScreenBox b = ScreenLayout::BoxOf(control);
+    PushMouse(SDL_MOUSEBUTTONDOWN, b.cx, b.cy);
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, b.cx, b.cy);
+    Frames(1);
+  }
+  void PressKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = key;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+      Frames(1);
+    }
+  }
+
+  // The visible control whose tap calls `op` (with `arg` when given).
+  GameObject* ControlFor(const std::string& op, std::optional<int32_t> arg = std::nullopt) {
+    for (GameObject* o : Scene().Objects()) {
+      if (!o->button || !o->visible()) continue;
+      for (const auto& b : o->button->on_tap)
+        if (b.op && b.op->name == op && (!arg || (std::holds_alternative<int32_t>(b.arg) && std::get<int32_t>(b.arg) == *arg)))
+          return o;
+    }
+    return nullptr;
+  }
+
+  struct Frame {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+  };
+  Frame Draw() {
+    Frame f;
+    EXPECT_TRUE(game_->ReadFrame(&f.pixels, &f.w, &f.h)) << SDL_GetError();
+    return f;
+  }
+  static double Luma(uint32_t p) { return 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255); }
+  // Spread of brightness over the frame: a blank or single-colour frame has none.
+  static double Variance(const Frame& f) {
+    double sum = 0, sq = 0;
+    for (uint32_t p : f.pixels) sum += Luma(p), sq += Luma(p) * Luma(p);
+    const double n = double(f.pixels.size());
+    return n ? sq / n - (sum / n) * (sum / n) : 0;
+  }
+  // Mean brightness difference of two frames inside a canvas box.
+  static double Difference(const Frame& a, const Frame& b, const ScreenBox& box) {
+    double d = 0;
+    int n = 0;
+    for (int y = std::max(0, int(box.top())); y < std::min(a.h, int(box.top() + box.h)); ++y)
+      for (int x = std::max(0, int(box.left())); x < std::min(a.w, int(box.left() + box.w)); ++x, ++n)
+        d += std::fabs(Luma(a.pixels[size_t(y) * a.w + x]) - Luma(b.pixels[size_t(y) * b.w + x]));
+    return n ? d / n : 0;
+  }
+
+  static ScreenBox WholeCanvas() {
+    ScreenBox b;
+    b.cx = kCanvasW / 2, b.cy = kCanvasH / 2, b.w = kCanvasW, b.h = kCanvasH;
+    return b;
+  }
+
+  // Every label the last drawing laid out that spills out of its box.
+  std::vector<std::string> Overflowing() {
+    std::vector<std::string> out;
+    for (const auto& l : game_->renderer().labels())
+      if (!l.fit.fits)
+        out.push_back(l.object->Path() + " \"" + l.object->label->text + "\" in " + std::to_string(int(l.box_w)) + "x" +
+                      std::to_string(int(l.box_h)) + " needs " + std::to_string(l.fit.width) + "x" +
+                      std::to_string(l.fit.height) + " at size " + std::to_string(l.fit.size));
+    return out;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<GameWindow> game_;
+};
+
+// The menu screens, as the main menu's entries open them.
+constexpr int kMenus = 3;
+
+TEST_F(FrontendTest, GameSceneAndEveryScreenAreDrawn) {
+  Open();
+  Load();
+  Frames(120);
+  const Frame field = Draw();
+  EXPECT_EQ(field.w, int(kCanvasW));
+  EXPECT_EQ(field.h, int(kCanvasH));
+  EXPECT_GT(Variance(field), 400) << "the game screen is (nearly) one colour";
+  EXPECT_GT(game_->renderer().drawn(), 20u);
+
+  for (int i = 0; i < kMenus; ++i) {
+    SCOPED_TRACE("menu " + std::to_string(i));
+    GameObject* entry = ControlFor("MainMenuOpen", i);
+    ASSERT_TRUE(entry) << "no visible control opens menu " << i;
+    Click(*entry);
+    // The screen that opened: a child of Canvas/Menu that is visible now.
+    GameObject* menu = Scene().FindPath("Canvas/Menu");
+    ASSERT_TRUE(menu);
+    GameObject* shown = nullptr;
+    for (GameObject* c : menu->children())
+      if (c->visible()) shown = c;
+    ASSERT_TRUE(shown) << "the click on " << entry->Path() << " showed no screen";
+    Frames(2);
+    const Frame screen = Draw();
+    EXPECT_GT(Variance(screen), 400);
+    ScreenBox box = ScreenLayout::BoxOf(*shown);
+    if (box.w <= 0 || box.h <= 0) box = WholeCanvas();  // a screen without a box of its own
+    EXPECT_GT(Difference(field, screen, box), 5) << shown->Path() << " looks the same as the field";
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    Click(*entry);  // a second click closes every panel
+    EXPECT_FALSE(shown->visible()) << shown->Path() << " stayed open";
+  }
+
+  // The back key brings the quit dialog, drawn over the game.
+  const Frame before = Draw();
+  std::set<GameObject*> was;
+  for (GameObject* o : Scene().Objects())
+    if (o->visible()) was.insert(o);
+  PressKey(SDLK_ESCAPE);
+  Frames(2);
+  GameObject* dialog = nullptr;
+  for (GameObject* o : Scene().Objects())
+    if (o->visible() && !was.count(o) && (!dialog || o->width * o->height > dialog->width * dialog->height)) dialog = o;
+  ASSERT_TRUE(dialog) << "the back key showed nothing";
+  const Frame after = Draw();
+  EXPECT_GT(Difference(before, after, ScreenLayout::BoxOf(*dialog)), 5)
+      << dialog->Path() << " is shown but hidden behind what is drawn after it";
+}
+
+TEST_F(FrontendTest, EveryPictureTheGameNamesIsPainted) {
+  Open();
+  for (const std::string& name : ArtBook::GameNames()) EXPECT_TRUE(game_->art().Has(name)) << name;
+  Load();
+  // Pictures named by the scene's objects and by every template a behaviour can place.
+  std::set<std::string> named;
+  std::set<const platform::Template*> templates;
+  for (GameObject* o : Scene().Objects()) {
+    if (o->image && !o->image->picture.empty()) named.insert(o->image->picture);
+    for (const auto& b : o->behaviours())
+      for (const platform::FieldInfo& f : b->Type().fields) {
+        if (f.kind == platform::FieldKind::Template) templates.insert(*static_cast<platform::Template**>(f.addr(*b)));
+        if (f.kind == platform::FieldKind::TemplateList)
+          for (platform::Template* t : *static_cast<std::vector<platform::Template*>*>(f.addr(*b))) templates.insert(t);
+      }
+  }
+  templates.erase(nullptr);
+  EXPECT_GT(templates.size(), 40u) << "the monsters alone are 80 templates";
+  for (const platform::Template* t : templates)
+    for (GameObject* o : t->Objects())
+      if (o->image && !o->image->picture.empty()) named.insert(o->image->picture);
+  for (const std::string& name : named) EXPECT_TRUE(game_->art().Has(name)) << "no picture \"" << name << "\"";
+  // And what the game asks for while it plays (the backdrop, a boss, the drone).
+  Frames(300);
+  Draw();
+  EXPECT_TRUE(game_->renderer().missing().empty()) << ::testing::PrintToString(game_->renderer().missing());
+}
+
+TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
+  Open();
+  // The widest amounts the formatter gives (two groups with the largest units) on every display
+  // and upgrade line, and the longest levels and percentages.
+  platform::SettingsStore& s = game_->store();
+  const float amount = 9.9999e31f;
+  for (const char* k : {"Gold", "Cash", "Coin", "DamagePrice", "CriticalPrice", "CriticalperPrice", "FeverPrice", "Drone_Price",
+                        "Drone_CriticalPrice", "Drone_CriticalperPrice", "Damage", "NextDamage", "Drone_Attack",
+                        "Next_Drone_Attack"})
+    s.SetFloat(k, amount);
+  for (const char* k : {"DamageLevel", "CriticalLevel", "CriticalperLevel", "Drone_Level", "Drone_CriticalLevel",
+                        "Drone_CriticalperLevel"})
+    s.SetFloat(k, 99999999.0f);
+  s.SetFloat("FeverLevel", 949);
+  for (const char* k : {"Critical", "NextCritical", "Drone_Critical", "Drone_NextCritical"}) s.SetFloat(k, 99999.99f);
+  for (const char* k : {"Criticalper", "Drone_Criticalper", "Fever"}) s.SetFloat(k, 99.99f);
+  for (const char* k : {"NextCriticalper", "Drone_NextCriticalper", "NextFever"}) s.SetFloat(k, 99.98f);
+  s.SetFloat("Drone_Check", 1);
+  Load();
+  Frames(90);
+  Draw();
+  EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+  for (int i = 0; i < kMenus; ++i) {
+    SCOPED_TRACE("menu " + std::to_string(i));
+    GameObject* entry = ControlFor("MainMenuOpen", i);
+    ASSERT_TRUE(entry);
+    Click(*entry);
+    Frames(2);
+    Draw();
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    Click(*entry);
+  }
+  EXPECT_GT(game_->renderer().labels().size(), 10u) << "the labels were not laid out";
+}
+
+TEST_F(FrontendTest, MouseOnTheAttackControlDropsBombsAndEarnsGold) {
+  Open();
+  Load();
+  Frames(30);
+  GameObject* attack = ControlFor("launch_bomb");
+  ASSERT_TRUE(attack) << "no visible control drops a bomb";
+  const float gold = game_->store().GetFloat("Gold", 0);
+  bool fell = false;
+  for (int click = 0; click < 240 && game_->store().GetFloat("Gold", 0) <= gold; ++click) {
+    Click(*attack);
+    // A bomb of this click: it must move down the screen.
+    for (GameObject* o : Scene().Objects())
+      if (o->tag == "bomb" && !fell) {
+        const uint64_t id = o->id();
+        const float y0 = o->WorldPosition().y;
+        Frames(6);
+        if (GameObject* still = Scene().ById(id)) fell = still->WorldPosition().y < y0;
+        else fell = true;  // it already hit something
+        break;
+      }
+    Frames(10);
+  }
+  EXPECT_TRUE(fell) << "no bomb fell after clicks on " << attack->Path();
+  EXPECT_GT(game_->store().GetFloat("Gold", 0), gold) << "clicking the attack control earned no gold";
+}
+
+TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {
+  const char* bin = std::getenv("BOMBARD_BIN");
+  if (!bin || !*bin) GTEST_SKIP() << "BOMBARD_BIN (the game's binary) is not set; ctest sets it";
+  const std::string record = (dir_ / "session.scn").string();
+  Open(12345, record);
+  Load();
+  Frames(20);
+  GameObject* attack = ControlFor("launch_bomb");
+  ASSERT_TRUE(attack);
+  for (int i = 0; i < 40; ++i) {
+    Click(*attack);
+    Frames(i % 7 + 3);  // uneven rhythm
+  }
+  if (GameObject* entry = ControlFor("MainMenuOpen", 0)) Click(*entry);
+  Frames(30);
+  game_->Step(1.0f / 30);  // a slow frame
+  PressKey(SDLK_ESCAPE);
+  Frames(10);
+  std::map<std::string, double> recorded;
+  for (const std::string& k : game_->store().PresentKeys()) recorded[k] = DataController::ReadAsGame(game_->store(), k);
+  EXPECT_GT(recorded["Gold"], 0) << "the session earned nothing, so the check below proves little";
+  game_.reset();  // ends the recording
+
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* line : {"seed 12345", "start SampleScene", "tap ", "press ", "frametime 0.0333333", "expect store Gold == "})
+    EXPECT_NE(text.str().find(line), std::string::npos) << "the recording lacks \"" << line << "\"";
+
+  const std::string replay = (dir_ / "replay.db").string();
+  const std::string command = std::string(bin) + " scenario --store " + replay + " " + record + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) output += buf;
+  const int status = pclose(p);
+  EXPECT_EQ(status, 0) << output;
+
+  std::string error;
+  auto store = platform::SettingsStore::Open(replay, &error);
+  ASSERT_TRUE(store) << error;
+  std::map<std::string, double> replayed;
+  for (const std::string& k : store->PresentKeys()) replayed[k] = DataController::ReadAsGame(*store, k);
+  EXPECT_EQ(replayed, recorded);
+}
+
+// --- The pure parts ---
+
+TEST(FrontendMarkup, ColourRunsAndBrokenTags) {
+  const platform::Color w = platform::Color::White(), r{255, 0, 0, 255}, g{0, 255, 0, 255};
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, platform::Color>> runs;
+  } cases[] = {
+      {"plain", {{"plain", w}}},
+      {"a<color=#ff0000>b</color>c", {{"a", w}, {"b", r}, {"c", w}}},
+      {"<color=#ff0000>x<color=#00ff00>y</color>z</color>", {{"x", r}, {"y", g}, {"z", r}}},
+      {"<color=red>9</color>", {{"9", r}}},
+      {"<color=#zz>x</color>", {{"<color=#zz>x", w}}},  // not a colour: left as written
+      {"x</color>y", {{"xy", w}}},                       // a stray closing tag is dropped
+      {"<b>굵게</b>", {{"<b>굵게</b>", w}}},
+  };
+  for (const Case& c : cases) {
+    const auto runs = ParseMarkup(c.text, w);
+    ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].text, c.runs[i].first) << c.text;
+      EXPECT_EQ(runs[i].color, c.runs[i].second) << c.text;
+    }
+  }
+}
+
+TEST(FrontendLayout, TopmostControlTakesTheFingerAndSmallOnesAreHitAt48) {
+  platform::Services services;
+  platform::Scene scene("t", services);
+  GameObject* canvas = scene.NewObject("Canvas", nullptr);
+  canvas->local_scale = {0.01f, 0.01f, 1};
+  auto control = [&](const char* name, GameObject* parent, float x, float y, float w, float h) {
+    GameObject* o = scene.NewObject(name, parent);
+    o->local_position = {x, y, 0};
+    o->width = w, o->height = h;
+    o->button.emplace();
+    return o;
+  };
+  GameObject* under = control("Under", canvas, 0, 0, 300, 300);
+  GameObject* over = control("Over", canvas, 100, 0, 100, 100);   // drawn later: on top
+  GameObject* tiny = control("Tiny", canvas, -300, 500, 20, 20);  // grows to 48x48
+  GameObject* panel = scene.NewObject("Panel", canvas);           // a picture covering a corner
+  panel->local_position = {-100, -100, 0};
+  panel->width = panel->height = 100;
+  panel->image.emplace();
+  GameObject* icon = scene.NewObject("Icon", over);  // a picture inside a control
+  icon->width = icon->height = 40;
+  icon->image.emplace();
+  // canvas point -> screen point: (x + 360, 640 - y)
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 360 - 50, 640), under);
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 360 + 130, 640 + 30), over);
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 360 + 100, 640), over) << "the icon belongs to its control";
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 360 - 100, 640 + 100), nullptr) << "the panel covers the control beneath";
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 60 + 22, 140 - 22), tiny);
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 60 + 26, 140), nullptr);
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 700, 20), nullptr);
+  over->SetActive(false);
+  EXPECT_EQ(ScreenLayout::ControlAt(scene, 360 + 130, 640 + 30), under) << "a hidden control takes no finger";
+  const ScreenBox b = ScreenLayout::BoxOf(*over);
+  EXPECT_FLOAT_EQ(b.cx, 460);
+  EXPECT_FLOAT_EQ(b.cy, 640);
+  EXPECT_FLOAT_EQ(b.w, 100);
+}
+
+TEST_F(FrontendTest, TextShrinksOrWrapsIntoItsBoxAndSaysWhenItCannot) {
+  Open();
+  TextRenderer& t = game_->text();
+  const TextFit natural = t.Fit("골드가 부족합니다.", 32, 0, 0);
+  EXPECT_EQ(natural.size, 32);
+  EXPECT_EQ(natural.lines, 1);
+  struct Case {
+    std::string text;
+    float size, w, h;
+    bool fits;
+    int lines;  // 0: any
+  } cases[] = {
+      {"골드가 부족합니다.", 32, float(natural.width), 40, true, 1},    // exactly wide enough
+      {"골드가 부족합니다.", 32, natural.width * 0.85f, 40, true, 1},   // a little shrink, one line
+      {"크리스탈이 부족합니다. 티켓이 부족합니다.", 32, 200, 120, true, 0},  // wraps into a tall box
+      {"9999양 9999자", 40, 160, 40, true, 1},
+      {"가나다라마바사아자차카타파하가나다라마바사", 32, 40, 10, false, 0},  // impossible
+  };
+  for (const Case& c : cases) {
+    const TextFit f = t.Fit(c.text, c.size, c.w, c.h);
+    EXPECT_EQ(f.fits, c.fits) << c.text << " in " << c.w << "x" << c.h;
+    if (!c.fits) continue;
+    EXPECT_LE(f.width, c.w + 0.5f) << c.text;
+    EXPECT_LE(f.height, c.h + 0.5f) << c.text;
+    if (c.lines) {
+      EXPECT_EQ(f.lines, c.lines) << c.text;
+    }
+  }
+}
+
+TEST(FrontendSound, EveryClipIsMadeAndTheImpactsAreDistinct) {
+  const int rate = 22050;
+  std::vector<std::vector<float>> impacts;
+  for (const std::string& name : SoundSynth::ClipNames()) {
+    const std::vector<float> v = SoundSynth::Make(name, rate);
+    ASSERT_GT(v.size(), size_t(rate / 50)) << name;
+    float peak = 0;
+    for (float x : v) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.1f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+    EXPECT_EQ(v, SoundSynth::Make(name, rate)) << name << " differs between two makings";
+  }
+  ASSERT_EQ(SoundSynth::ImpactNames().size(), 15u);
+  for (const std::string& name : SoundSynth::ImpactNames()) impacts.push_back(SoundSynth::Make(name, rate));
+  // No two impacts sound alike: their normalised correlation stays well below 1.
+  for (size_t a = 0; a < impacts.size(); ++a)
+    for (size_t b = a + 1; b < impacts.size(); ++b) {
+      const size_t n = std::min(impacts[a].size(), impacts[b].size());
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t i = 0; i < n; ++i) ab += impacts[a][i] * impacts[b][i], aa += impacts[a][i] * impacts[a][i], bb += impacts[b][i] * impacts[b][i];
+      EXPECT_LT(std::fabs(ab) / std::sqrt(aa * bb), 0.9) << SoundSynth::ImpactNames()[a] << " and " << SoundSynth::ImpactNames()[b];
+    }
+  const std::vector<float> music = SoundSynth::Make("Music", rate);
+  EXPECT_LT(std::fabs(music.front() - music.back()), 0.02f) << "the music loop clicks where it joins";
+  EXPECT_TRUE(SoundSynth::Make("NoSuchClip", rate).empty());
+}
+
+TEST(FrontendRecording, NumbersReadBackAsTheSameSinglePrecisionValue) {
+  for (float v : {0.0f, 1.0f, -3.0f, 1.0f / 60, 0.1f, 1e20f, 3.4028235e38f, 1.17549435e-38f, 9.9999e31f, 123456.7f}) {
+    const std::string s = SessionRecorder::Number(v);
+    EXPECT_EQ(s.find('+'), std::string::npos) << s;
+    EXPECT_EQ(std::strtof(s.c_str(), nullptr), v) << s;
+  }
+  EXPECT_EQ(SessionRecorder::Number(INFINITY), "");
+}
+
+}  // namespace
+}  // namespace bombard::frontend
