@@ -1,5 +1,6 @@
 #include "state/GeneralText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,14 @@ static std::string Tidy(const char* buf) {
 }
 
 std::string GeneralText(float value) {
+  // Whole numbers below 10^7 print as plain digits in both forms; they are most of what the screens
+  // show every frame (counts, levels), and printf is slow.
+  if (value == std::trunc(value) && std::fabs(value) < 1e7f && !(value == 0 && std::signbit(value))) {
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long>(value));
+    (void)ec;
+    return std::string(buf, end);
+  }
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buf[32];

@@ -8,6 +8,7 @@
 #include "content/SceneLoader.h"
 #include "platform/Engine.h"
 #include "state/DataController.h"
+#include "state/GeneralText.h"
 
 using namespace bombard;
 using namespace bombard::platform;
@@ -322,4 +323,16 @@ TEST_F(EngineTest, BadContentNamesTheFileTheEntryAndTheFault) {
     EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err;
     EXPECT_NE(err.find("bad.json"), std::string::npos) << "got: " << err;
   }
+}
+
+TEST(GeneralTextTest, ShowsUpToSevenSignificantDigitsWithoutTrailingZeros) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {{1, "1"},           {1.01f, "1.01"},   {201, "201"},        {0.5f, "0.5"},
+                        {1.1f, "1.1"},      {-3, "-3"},        {0, "0"},            {-0.0f, "-0"},
+                        {9999999, "9999999"}, {10000000, "1E+07"}, {1e20f, "1E+20"}, {1.0000001f, "1"},
+                        {123456.78f, "123456.8"}, {0.0001f, "0.0001"}, {0.00001f, "1E-05"}};
+  for (const Case& c : cases) EXPECT_EQ(GeneralText(c.value), c.text) << c.value;
 }
