@@ -1,1 +1,65 @@
-int main() { return 0; }
+// `bombard`: the game in a window; `bombard scenario FILE|DIR...`: scenario files played headless.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "frontend/Window.h"
+#include "scenario/ScenarioRunner.h"
+
+namespace {
+
+bool EnvFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::string(v) == "1";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using bombard::frontend::WindowOptions;
+  using bombard::scenario::ScenarioRunner;
+
+  CLI::App app{"Bombard: airplanes bomb monsters. With no command, the game plays in a window."};
+  app.require_subcommand(0, 1);
+
+  WindowOptions window;
+  app.add_option("--store", window.store_path, "the player's store file (default: $XDG_DATA_HOME/bombard/progress.db)");
+  app.add_option("--screenshot", window.screenshot, "write a PNG of the screen after --after seconds, then quit");
+  app.add_option("--after", window.screenshot_after, "seconds of game time before the screenshot");
+  app.add_option("--record", window.record, "write the session as a scenario file");
+  app.add_flag("--demo", window.demo, "play the unattended demo");
+  app.add_flag("--offscreen", window.offscreen, "never open a visible window");
+  app.add_option("--scene", window.scene, "the first scene to load");
+  app.add_option("--demo-dir", window.demo_dir, "folder for the demo's screenshots");
+  app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays");
+  app.add_option("--seed", window.seed, "random seed (0: from the clock)");
+
+  CLI::App* scenario = app.add_subcommand("scenario", "play scenario files headless and check them");
+  ScenarioRunner::Options options;
+  std::vector<std::string> paths;
+  bool list = false;
+  scenario->add_option("--store", options.store_path, "run against this store file (kept) instead of fresh ones");
+  scenario->add_flag("--list", list, "print the scenario files the paths name, one a line, and run none");
+  // The runner's own test scene, for its tests only (also BOMBARD_TEST_SCENES=1); not in the help.
+  scenario->add_flag("--test-scenes", options.test_scenes)->group("");
+  scenario->add_option("paths", paths, "scenario files, or folders of *.scn files")->required();
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (*scenario) {
+    if (list) {
+      std::vector<std::string> problems;
+      for (const std::string& f : ScenarioRunner::Collect(paths, &problems)) std::cout << f << "\n";
+      for (const std::string& p : problems) std::cerr << p << "\n";
+      return problems.empty() ? 0 : 1;
+    }
+    if (options.store_path.empty()) options.store_path = window.store_path;
+    options.test_scenes = options.test_scenes || EnvFlag("BOMBARD_TEST_SCENES");
+    ScenarioRunner runner(options, std::cout);
+    return runner.Run(paths);
+  }
+  return bombard::frontend::RunWindow(window);
+}

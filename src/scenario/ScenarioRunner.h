@@ -1,0 +1,42 @@
+#pragma once
+// The headless scenario runner: plays scenario files against the real game, each in a fresh game
+// with a fresh store in a temporary folder (or against one store file given), and sums them up.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+
+namespace bombard::scenario {
+
+class ScenarioRunner {
+ public:
+  struct Options {
+    std::string store_path;    // run against this store file (kept) instead of fresh ones
+    bool test_scenes = false;  // also offer the runner's own test scene
+  };
+  // Scenario files larger than this are refused rather than read.
+  static constexpr size_t kMaxFileSize = 16u << 20;
+
+  ScenarioRunner(Options options, std::ostream& out);
+
+  // The scenario files `paths` name: a file as given, a folder as every *.scn below it, sorted by
+  // path. A path that names nothing (or a folder without scenarios) is added to `problems`.
+  static std::vector<std::string> Collect(const std::vector<std::string>& paths, std::vector<std::string>* problems);
+  // Runs every file `paths` name and prints `N passed, N failed` (files). Returns the exit code: 0
+  // when every file passed, 1 when one failed, 2 when the store file given cannot be opened.
+  int Run(const std::vector<std::string>& paths);
+  // Runs scenario `text` as the file `name` (used in messages). True when it passed.
+  bool RunText(const std::string& name, std::string_view text);
+
+ private:
+  bool RunFile(const std::string& path);
+
+  Options options_;
+  std::ostream& out_;
+  std::unique_ptr<platform::SettingsStore> shared_store_;  // the --store file, while Run runs
+};
+
+}  // namespace bombard::scenario
