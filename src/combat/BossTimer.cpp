@@ -30,13 +30,15 @@ void BossTimer::EndFight(bool restore_counter_text) {
 }
 
 void BossTimer::Frame() {
-  if (!slider || !slider->slider) return;
   DataController& dc = DataController::Instance();
-  platform::Slider& s = *slider->slider;
-  s.SetValue(s.value - scene().DeltaTime());
-  // A boss that died in this frame's physics has won the fight, even if the time ran out as well:
-  // ending it as lost would send the returning monster away with the boss and leave the field empty.
-  if (s.value <= 0 && dc.Monster_die() != 1) EndFight(true);
+  // Without its bar the timer cannot run out, but a give-up or a win still ends the fight.
+  if (slider && slider->slider) {
+    platform::Slider& s = *slider->slider;
+    s.SetValue(s.value - scene().DeltaTime());
+    // A boss that died in this frame's physics has won, even if the time ran out as well: ending
+    // the fight as lost would send the returning monster away with the boss, leaving the field empty.
+    if (s.value <= 0 && dc.Monster_die() != 1) EndFight(true);
+  }
   if (dc.Monster_die() == 3) EndFight(false);
   if (dc.Monster_die() == 1) {
     scene().Remove(&object());

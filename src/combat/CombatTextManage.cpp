@@ -24,10 +24,12 @@ platform::Scene* g_hub_scene = nullptr;
 CombatTextManage* CombatTextManage::Instance() {
   platform::Scene* scene = platform::Scene::Current();
   if (!scene) return nullptr;
-  if (g_hub && g_hub_scene == scene && scene->IsLive(g_hub)) return dynamic_cast<CombatTextManage*>(g_hub);
-  g_hub = scene->Find<CombatTextManage>();
+  if (g_hub && g_hub_scene == scene && scene->IsLive(g_hub))
+    if (auto* hub = dynamic_cast<CombatTextManage*>(g_hub)) return hub;
+  CombatTextManage* found = scene->Find<CombatTextManage>();
+  g_hub = found;
   g_hub_scene = scene;
-  return static_cast<CombatTextManage*>(g_hub);
+  return found;
 }
 
 void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {

@@ -132,7 +132,11 @@ void Monster::DeathCheck() {
   if (c >= threshold - threshold * dc.RelicCoin_x()) {
     if (CombatTextManage* hub = CombatTextManage::Instance()) hub->CoinStart();
   }
-  dc.Monster_die(1);
+  // A monster already asked to leave (2: stage change or fight over, 4: boss called) dies as it
+  // goes: its own frame step still handles that request. Reporting a kill instead would lose the
+  // request: the boss would never come behind the covers, or a second monster would follow.
+  const float pending = dc.Monster_die();
+  if (pending != 2 && pending != 4) dc.Monster_die(1);
 }
 
 }  // namespace bombard
