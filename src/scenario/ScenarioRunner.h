@@ -15,7 +15,7 @@ class ScenarioRunner {
  public:
   struct Options {
     std::string store_path;    // run against this store file (kept) instead of fresh ones
-    bool test_scenes = false;  // also offer the runner's own test scene
+    bool test_scenes = true;  // also offer the runner's own test scene (never in the window)
   };
   // Scenario files larger than this are refused rather than read.
   static constexpr size_t kMaxFileSize = 16u << 20;
