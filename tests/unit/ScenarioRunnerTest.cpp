@@ -300,9 +300,8 @@ TEST_F(ScenarioRunnerTest, TheProgramExitsNonZeroExactlyWhenAFileFails) {
   EXPECT_EQ(RunProgram("scenario " + pass), 0);
   EXPECT_EQ(RunProgram("scenario " + pass + " " + fail), 1);
   EXPECT_NE(RunProgram("scenario --store " + bad_store + " " + pass), 0);
-  // The runner's test scene is not part of the game unless asked for.
-  EXPECT_EQ(RunProgram("scenario " + test_scene), 1);
-  EXPECT_EQ(RunProgram("scenario --test-scenes " + test_scene), 0);
+  // The runner's own test scene is there in scenario mode (the window never offers it).
+  EXPECT_EQ(RunProgram("scenario " + test_scene), 0);
   EXPECT_NE(RunProgram("scenario"), 0);
 }
 
