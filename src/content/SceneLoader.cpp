@@ -528,6 +528,14 @@ Behaviour* SceneLoader::ResolveBehaviourRef(const std::string& text, const std::
     Behaviour* b = scene_->Find(*named);
     return b && type->is(*b) ? b : nullptr;
   }
+  if (!text.empty() && text[0] == '@') {
+    // A behaviour on a template: "@popup" (its root) or "@popup/Text" (a part of it).
+    const size_t slash = text.find('/');
+    Template* t = scene_->FindTemplate(text.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+    if (!t) return nullptr;
+    GameObject* o = slash == std::string::npos ? t->root() : ResolveObject(text.substr(slash + 1), t->root(), t);
+    return o ? o->GetByType(*type) : nullptr;
+  }
   GameObject* o = ResolveObject(text, from, tmpl);
   return o ? o->GetByType(*type) : nullptr;
 }
@@ -762,6 +770,7 @@ bool SceneLoader::Build(platform::Scene& scene, const std::string& file, std::st
   std::vector<std::string> tfiles;
   for (auto& t : root.value("templates", json::array()))
     if (!ExpandIncludes(t, path, 0, &templates, &tfiles)) return done(false);
+  std::vector<Vars> tvars(templates.size());  // the repeat variables a template was made with
   std::vector<std::pair<Template*, size_t>> made;
   for (size_t i = 0; i < templates.size(); ++i) {
     const json t = templates[i];  // a copy: repeats below append to the list
@@ -778,6 +787,7 @@ bool SceneLoader::Build(platform::Scene& scene, const std::string& file, std::st
         if (!Substitute(inst, {{var, k}}, {tfiles[i], name})) return done(false);
         templates.push_back(inst);
         tfiles.push_back(tfiles[i]);
+        tvars.push_back({{var, k}});
       }
       continue;
     }
@@ -787,7 +797,7 @@ bool SceneLoader::Build(platform::Scene& scene, const std::string& file, std::st
     if (auto c = t.find("children"); c != t.end()) {
       if (!c->is_array()) return done(Fail({tfiles[i], name}, "children must be a list"));
       for (auto& child : *c)
-        if (!BuildNodes(child, tmpl->root(), tmpl, {}, tfiles[i], name)) return done(false);
+        if (!BuildNodes(child, tmpl->root(), tmpl, tvars[i], tfiles[i], name)) return done(false);
     }
     made.push_back({tmpl, i});
   }
