@@ -20,7 +20,7 @@ struct Fixture {
   AppServices app;
   std::unique_ptr<Engine> engine;
   Fixture() {
-    dir = std::filesystem::temp_directory_path() / ("bombard-bench-" + std::to_string(::getpid()));
+    dir = std::filesystem::temp_directory_path() / ("bombard-statebench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string err;
     store = SettingsStore::Open((dir / "b.db").string(), &err);
