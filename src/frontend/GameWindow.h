@@ -67,6 +67,7 @@ class GameWindow {
   DesktopServices& app() { return app_; }
   PointerInput& pointer() { return *pointer_; }
   SDL_Window* window() const { return window_; }
+  SDL_Renderer* sdl_renderer() const { return sdl_renderer_; }
   bool software() const { return software_; }
   // Seconds spent painting the art and turning it into textures, at start.
   double art_seconds() const { return art_.paint_seconds() + upload_seconds_; }

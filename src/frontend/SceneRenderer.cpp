@@ -20,6 +20,8 @@ constexpr Color kFieldBack{250, 250, 246, 235};
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text) : renderer_(renderer), text_(text) {}
 
 SceneRenderer::~SceneRenderer() {
+  for (auto& [key, e] : sized_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
   std::set<SDL_Texture*> unique;
   for (auto& [name, t] : textures_) unique.insert(t.texture);
   for (SDL_Texture* t : unique) SDL_DestroyTexture(t);
@@ -61,6 +63,81 @@ void SceneRenderer::Draw(const platform::Scene& scene) {
   for (const GameObject* o : order_) DrawObject(*o);
   drawn_ = order_.size();
   text_->EndFrame();
+  ForgetUnusedSizes();
+  ++frame_;
+}
+
+SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  SizedEntry& e = sized_[{t.texture, w, h, 0xffffffffu}];
+  const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
+  e.last_used = frame_ + 1;  // +1: 0 means never asked
+  if (e.texture) return e.texture;
+  // A plain picture is made at its size once it keeps that size (an animated one changes every
+  // frame); a nine-sliced face is always worth it, its pieces being nine scaled copies.
+  if (t.slice == 0 && !again) return nullptr;
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, out);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  if (t.slice > 0) {
+    const int s = t.slice, d = std::min({s, w / 2, h / 2});
+    const int sx[4] = {0, s, t.w - s, t.w}, sy[4] = {0, s, t.h - s, t.h};
+    const int dx[4] = {0, d, w - d, w}, dy[4] = {0, d, h - d, h};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+        const SDL_Rect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, t.texture, &src, &dst);
+      }
+  } else {
+    SDL_RenderCopy(renderer_, t.texture, nullptr, nullptr);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(out, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  e.texture = out;
+  return out;
+}
+
+SDL_Texture* SceneRenderer::Tinted(SDL_Texture* sized, int w, int h, Color tint) {
+  const uint32_t packed = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
+  SizedEntry& e = sized_[{sized, w, h, packed}];
+  const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
+  e.last_used = frame_ + 1;
+  if (e.texture || !again) return e.texture;  // a tint that changes every frame (a fade) is not kept
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, out);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(sized, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(sized, tint.a);
+  SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, sized, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  e.texture = out;
+  return out;
+}
+
+void SceneRenderer::ForgetUnusedSizes() {
+  if (frame_ % 60 != 0) return;
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (it->second.last_used + 180 < frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = sized_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SceneRenderer::DrawObject(const GameObject& o) {
@@ -90,6 +167,28 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
   SDL_SetTextureAlphaMod(t.texture, tint.a);
   SDL_SetTextureBlendMode(t.texture, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   fill = std::min(fill, 1.0f);
+  const int flip = (b.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (b.flip_y ? SDL_FLIP_VERTICAL : 0);
+  const int iw = int(std::lround(b.w)), ih = int(std::lround(b.h));
+  if (b.angle == 0 && (t.slice > 0 || iw != t.w || ih != t.h)) {
+    if (SDL_Texture* sized = Sized(t, iw, ih)) {
+      const bool plain = tint == Color::White();
+      SDL_Texture* tinted = plain ? nullptr : Tinted(sized, iw, ih, tint);
+      if (tinted) sized = tinted;
+      const Color mod = plain || tinted ? Color::White() : tint;
+      SDL_SetTextureColorMod(sized, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(sized, mod.a);
+      SDL_SetTextureBlendMode(sized, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_Rect src{0, 0, iw, ih};
+      if (horizontal) src.w = int(std::lround(iw * fill));
+      else src.h = int(std::lround(ih * fill)), src.y = ih - src.h;
+      if (src.w <= 0 || src.h <= 0) return;
+      // Whole pixels, so the copy is a plain one.
+      const SDL_Rect dst{int(std::lround(b.left())), int(std::lround(b.top())) + src.y, src.w, src.h};
+      if (flip == 0) SDL_RenderCopy(renderer_, sized, &src, &dst);
+      else SDL_RenderCopyEx(renderer_, sized, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+      return;
+    }
+  }
   if (t.slice > 0) {
     // Nine-slice: corners keep their size, edges and middle stretch; a partial fill clips.
     const bool clip = fill < 1;
@@ -125,7 +224,6 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
       dst.y = b.top() + b.h - dst.h;
     }
   }
-  const int flip = (b.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (b.flip_y ? SDL_FLIP_VERTICAL : 0);
   if (b.angle == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
   } else {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/ArtBook.h"
@@ -62,11 +63,36 @@ class SceneRenderer {
   void DrawText(const std::string& text, platform::Color color, float size, const ScreenBox& b, int align,
                 const platform::GameObject* o);
   const Tex* Find(const std::string& name);
+  // `t` drawn at exactly w x h pixels (nine-sliced when it has a border), made once and kept while
+  // it is drawn, so a frame copies it unscaled. Null when it is not worth keeping (yet).
+  SDL_Texture* Sized(const Tex& t, int w, int h);
+  // A sized texture with the tint multiplied in, so the copy blends without modulation (the
+  // renderer's fast path); made once the same tint is asked for in two frames running.
+  SDL_Texture* Tinted(SDL_Texture* sized, int w, int h, platform::Color tint);
+  void ForgetUnusedSizes();
 
   SDL_Renderer* renderer_;
   TextRenderer* text_;
   std::map<std::string, Tex> textures_;
   std::vector<platform::GameObject*> order_;
+  struct SizedKey {
+    SDL_Texture* texture;
+    int w, h;
+    uint32_t tint;  // 0xffffffff: none
+    bool operator==(const SizedKey&) const = default;
+  };
+  struct SizedHash {
+    size_t operator()(const SizedKey& k) const {
+      return std::hash<const void*>()(k.texture) ^ (size_t(k.w) * 73856093u) ^ (size_t(k.h) * 19349663u) ^
+             (size_t(k.tint) * 83492791u);
+    }
+  };
+  struct SizedEntry {
+    SDL_Texture* texture = nullptr;  // null until asked for in two frames running
+    uint64_t last_used = 0;
+  };
+  std::unordered_map<SizedKey, SizedEntry, SizedHash> sized_;
+  uint64_t frame_ = 0;
   std::vector<LabelDrawn> labels_;
   std::set<std::string> missing_;
   size_t drawn_ = 0;

@@ -1,0 +1,255 @@
+// The desktop front end on the software renderer, offscreen: the time to draw one frame of the
+// battle (bombs, effects and numbers on screen) beside a bare clear-and-present of the same window,
+// the time from start to the first frame (art painting reported on its own) beside a bare SDL
+// window's first frame, and the peak memory of a game process beside a bare SDL process.
+#include <benchmark/benchmark.h>
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "frontend/GameWindow.h"
+#include "frontend/ScreenLayout.h"
+
+extern char** environ;
+
+namespace bombard::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void Offscreen() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+fs::path FreshDir(const std::string& what) {
+  static int n = 0;
+  fs::path d = fs::temp_directory_path() / ("bombard-bench-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+std::unique_ptr<GameWindow> OpenGame(const fs::path& dir, int w, int h) {
+  Offscreen();
+  FrontendConfig c;
+  c.store_path = (dir / "progress.db").string();
+  c.offscreen = true;
+  c.window_w = w;
+  c.window_h = h;
+  c.echo_log = false;
+  std::string error;
+  auto game = GameWindow::Open(c, &error);
+  if (!game || !game->LoadScene("SampleScene", &error)) {
+    std::fprintf(stderr, "front end bench: %s\n", error.c_str());
+    return nullptr;
+  }
+  return game;
+}
+
+// The visible control whose tap calls `op` (with `arg`, when not -1).
+platform::GameObject* TapTarget(GameWindow& g, const char* op, int32_t arg = -1) {
+  for (platform::GameObject* o : g.engine().scene()->Objects())
+    if (o->button && o->visible())
+      for (const auto& b : o->button->on_tap)
+        if (b.op && b.op->name == op && (arg < 0 || (std::get_if<int32_t>(&b.arg) && std::get<int32_t>(b.arg) == arg)))
+          return o;
+  return nullptr;
+}
+
+void Tap(GameWindow& g, platform::GameObject* o) {
+  if (!o) return;
+  const ScreenBox b = ScreenLayout::BoxOf(*o);
+  g.pointer().Down(-1, b.cx, b.cy);
+  g.Step(1.0f / 60);
+  g.pointer().Up(-1, b.cx, b.cy);
+  g.Step(1.0f / 60);
+}
+
+// Plays on: the help panel closed, the attack control pressed every few frames.
+void Play(GameWindow& g, int frames) {
+  Tap(g, TapTarget(g, "Help", 1));
+  platform::GameObject* attack = TapTarget(g, "launch_bomb");
+  for (int i = 0; i < frames; ++i) {
+    if (i % 8 == 0) Tap(g, attack);
+    else g.Step(1.0f / 60);
+  }
+}
+
+// One frame drawn and shown, against a bare clear and present of the same renderer. The game keeps
+// playing between frames (untimed), so new damage numbers and effects are drawn as they come.
+void BM_FrameRender(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 16 / 9;
+  const fs::path dir = FreshDir("frame");
+  auto game = OpenGame(dir, w, h);
+  if (!game) return state.SkipWithError("the game did not start");
+  Play(*game, 240);
+  if (state.range(1) >= 0) {  // with a menu screen open over the field
+    platform::GameObject* entry = TapTarget(*game, "MainMenuOpen", int32_t(state.range(1)));
+    if (!entry) return state.SkipWithError("no control opens that menu");
+    Tap(*game, entry);
+  }
+  platform::GameObject* attack = TapTarget(*game, "launch_bomb");
+  SDL_Renderer* r = game->sdl_renderer();
+  double game_ms = 0, bare_ms = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game->Render();
+    const auto t1 = Clock::now();
+    SDL_SetRenderDrawColor(r, 16, 16, 24, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    const auto t2 = Clock::now();
+    game_ms += Ms(t1 - t0);
+    bare_ms += Ms(t2 - t1);
+    ++n;
+    state.PauseTiming();
+    if (n % 8 == 0) Tap(*game, attack);
+    else game->Step(1.0f / 60);
+    state.ResumeTiming();
+  }
+  state.counters["frame_ms"] = game_ms / double(n);
+  state.counters["bare_ms"] = bare_ms / double(n);
+  state.counters["goal_ms"] = 8;
+  state.counters["objects"] = double(game->renderer().drawn());
+  game.reset();
+  fs::remove_all(dir);
+}
+// Arguments: the window width (720: the canvas at its own size; 405: the default window) and the
+// menu screen open (-1: the battle alone).
+BENCHMARK(BM_FrameRender)
+    ->ArgNames({"width", "menu"})
+    ->Args({720, -1})
+    ->Args({720, 0})
+    ->Args({720, 1})
+    ->Args({720, 2})
+    ->Args({405, -1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// From nothing to the first frame on screen: SDL, the window, fonts, sound, the store, the engine,
+// the scene's loading and creation steps, one frame and its drawing. Art painting is reported apart.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  double start_ms = 0, art_ms = 0, bare_ms = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const fs::path dir = FreshDir("start");
+    const auto t0 = Clock::now();
+    auto game = OpenGame(dir, 720, 1280);
+    if (!game) return state.SkipWithError("the game did not start");
+    game->Step(1.0f / 60);
+    game->Render();
+    const auto t1 = Clock::now();
+    start_ms += Ms(t1 - t0) - game->art_seconds() * 1000;
+    art_ms += game->art_seconds() * 1000;
+    game.reset();
+    fs::remove_all(dir);
+
+    const auto b0 = Clock::now();
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    bare_ms += Ms(Clock::now() - b0);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    ++n;
+  }
+  state.counters["start_ms"] = start_ms / double(n);
+  state.counters["art_ms"] = art_ms / double(n);
+  state.counters["bare_sdl_ms"] = bare_ms / double(n);
+  state.counters["goal_ms"] = 150;
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// --- Peak memory, measured in child processes of this binary so nothing else of the run counts ---
+
+// What a child runs, chosen by BOMBARD_BENCH_CHILD; registered only in the child, so it runs after
+// every static initialiser, inside the benchmark runner's main.
+void ChildJob(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  const std::string job = std::getenv("BOMBARD_BENCH_CHILD");
+  if (job == "game") {
+    const fs::path dir = FreshDir("memory");
+    if (auto game = OpenGame(dir, 720, 1280)) {
+      Play(*game, 60);
+      // Every menu screen, then ten seconds of play drawn frame by frame.
+      for (int i = 0; i < 3; ++i) {
+        platform::GameObject* entry = TapTarget(*game, "MainMenuOpen", i);
+        Tap(*game, entry);
+        game->Render();
+        Tap(*game, entry);
+      }
+      platform::GameObject* attack = TapTarget(*game, "launch_bomb");
+      for (int i = 0; i < 600; ++i) {
+        if (i % 8 == 0) Tap(*game, attack);
+        else game->Step(1.0f / 60);
+        game->Render();
+      }
+    }
+    fs::remove_all(dir);
+  } else {  // a bare SDL window on the same renderer, drawing nothing
+    Offscreen();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    for (int i = 0; i < 60; ++i) {
+      SDL_RenderClear(r);
+      SDL_RenderPresent(r);
+    }
+    SDL_Quit();
+  }
+  std::fflush(nullptr);
+  _exit(0);
+}
+const bool g_child_registered =
+    std::getenv("BOMBARD_BENCH_CHILD") && benchmark::RegisterBenchmark("FrontendMemoryChild", ChildJob)->Iterations(1);
+
+// Peak resident memory of a child running `job`, in MiB; negative when it could not run.
+double ChildPeakMiB(const char* job) {
+  const std::string var = std::string("BOMBARD_BENCH_CHILD=") + job;
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(const_cast<char*>(var.c_str()));
+  env.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--benchmark_filter=^FrontendMemoryChild$";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return use.ru_maxrss / 1024.0;  // kilobytes
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  double game = 0, bare = 0;
+  for (auto _ : state) {
+    game = ChildPeakMiB("game");
+    bare = ChildPeakMiB("bare");
+  }
+  if (game < 0 || bare < 0) return state.SkipWithError("a measuring child failed");
+  state.counters["peak_MiB"] = game;
+  state.counters["bare_sdl_MiB"] = bare;
+  state.counters["goal_MiB"] = 96;
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bombard::frontend
