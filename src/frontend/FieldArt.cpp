@@ -22,16 +22,6 @@ const BandLook kBands[4] = {
     {{30, 12, 40}, {150, 40, 40}, {60, 24, 30}, {34, 18, 22}, {48, 18, 16}, {10, 6, 6}},
 };
 
-// A silhouette from x = 0 to 720 whose top follows `top(x)`, down to `bottom`.
-template <class F>
-std::vector<Point> Ridge(F top, float bottom, int step = 8) {
-  std::vector<Point> pts;
-  pts.push_back({-10, bottom});
-  for (int x = -10; x <= 730; x += step) pts.push_back({float(x), top(float(x))});
-  pts.push_back({730, bottom});
-  return pts;
-}
-
 void Clouds(PixelCanvas& c, uint32_t seed, Rgba colour, int count, float y0, float y1) {
   for (int i = 0; i < count; ++i) {
     const uint32_t h = ArtHash(seed + i * 31);
@@ -62,13 +52,13 @@ PixelCanvas PaintBackdrop(int band) {
       c.Circle(590, 100, 40, {255, 244, 170});
       c.Ring(590, 100, 54, 10, {255, 250, 200, 90});
       Clouds(c, 11, {255, 255, 255, 225}, 6, 60, 220);
-      c.Polygon(Ridge([&](float x) { return 320 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1); }, H), L.far);
+      c.FillBelow([&](float x) { return 320 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1); }, L.far);
       for (int i = 0; i < 9; ++i) {  // round trees on the far hills
         const float x = 40 + i * 80 + float(ArtHash(i) % 30), y = 342 + 30 * std::sin(x / 90) + 14 * std::sin(x / 37 + 1);
         c.Line(x, y - 10, x, y + 16, 6, {90, 60, 36});
         c.Circle(x, y - 16, 18, Shade(L.far, 0.75f + 0.05f * (i % 3)));
       }
-      c.Polygon(Ridge([&](float x) { return 390 + 22 * std::sin(x / 70 + 2) + 8 * std::sin(x / 23); }, H), L.near);
+      c.FillBelow([&](float x) { return 390 + 22 * std::sin(x / 70 + 2) + 8 * std::sin(x / 23); }, L.near);
       plain(430);
       for (int i = 0; i < 14; ++i) {  // flowers in the grass
         const uint32_t h = ArtHash(30 + i);
@@ -87,7 +77,7 @@ PixelCanvas PaintBackdrop(int band) {
       mesa(40, 200, 250, L.far);
       mesa(420, 520, 290, Shade(L.far, 0.9f));
       mesa(600, 700, 230, Shade(L.far, 1.1f));
-      c.Polygon(Ridge([&](float x) { return 400 + 14 * std::sin(x / 110 + 1) + 6 * std::sin(x / 31); }, H), L.near);
+      c.FillBelow([&](float x) { return 400 + 14 * std::sin(x / 110 + 1) + 6 * std::sin(x / 31); }, L.near);
       plain(440);
       for (int i = 0; i < 3; ++i) {  // cacti
         const float x = 120 + i * 230.0f, y = 420;
@@ -111,7 +101,7 @@ PixelCanvas PaintBackdrop(int band) {
       peak(130, 220, 150, L.far);
       peak(420, 260, 100, Shade(L.far, 0.92f));
       peak(650, 200, 190, Shade(L.far, 1.05f));
-      c.Polygon(Ridge([&](float x) { return 400 + 16 * std::sin(x / 80) + 6 * std::sin(x / 19 + 2); }, H), L.near);
+      c.FillBelow([&](float x) { return 400 + 16 * std::sin(x / 80) + 6 * std::sin(x / 19 + 2); }, L.near);
       plain(440);
       for (int i = 0; i < 50; ++i) {  // drifting snow
         const uint32_t h = ArtHash(200 + i);
@@ -131,7 +121,7 @@ PixelCanvas PaintBackdrop(int band) {
         c.Line(x, 184, x - 80 + k * 40, 440, 6, {255, uint8_t(110 + k * 20), 30, 220});
       }
       for (int i = 0; i < 5; ++i) c.Circle(340 + (i - 2) * 26.0f, 150 - i * 30.0f, 22 + i * 6.0f, {70, 60, 66, 150});
-      c.Polygon(Ridge([&](float x) { return 410 + 24 * std::fabs(std::sin(x / 60)) + 6 * std::sin(x / 13); }, H), L.near);
+      c.FillBelow([&](float x) { return 410 + 24 * std::fabs(std::sin(x / 60)) + 6 * std::sin(x / 13); }, L.near);
       plain(450);
       for (int i = 0; i < 30; ++i) {  // embers
         const uint32_t h = ArtHash(600 + i);
@@ -151,7 +141,7 @@ PixelCanvas PaintGround(int band) {
   static const Rgba kTops[4] = {{96, 186, 72}, {232, 196, 120}, {244, 250, 255}, {80, 60, 58}};
   c.VerticalGradient(0, kGroundH, Shade(L.earth_top, 1.2f), L.earth_top);
   const Rgba top = kTops[band];
-  c.Polygon(Ridge([&](float x) { return 10 + 3 * std::sin(x / 9) + 2 * std::sin(x / 4); }, 0, 4), top);
+  c.FillAbove([&](float x) { return 10 + 3 * std::sin(x / 9) + 2 * std::sin(x / 4); }, top);
   c.Speckle(50 + band, 0.12f);
   if (band == 3)  // glowing cracks in the crust
     for (int i = 0; i < 8; ++i) {

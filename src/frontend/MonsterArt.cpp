@@ -105,26 +105,29 @@ void PaintBody(PixelCanvas& c, const Look& k, const Sdf& body, bool boss) {
          },
          x0, top, x1, bot);
   // markings, clipped to the body
-  auto clipped = [&](const Sdf& mark, Rgba col) {
-    c.Fill([&](float x, float y) { return std::max(body(x, y) + 2, mark(x, y)); }, [&](float, float) { return col; }, x0, top, x1, bot);
+  // Only inside the mark's own box: the body's distance is the dear part.
+  auto clipped = [&](const Sdf& mark, Rgba col, float mx0, float my0, float mx1, float my1) {
+    c.Fill([&](float x, float y) { return std::max(body(x, y) + 2, mark(x, y)); }, [&](float, float) { return col; },
+           std::max(x0, mx0), std::max(top, my0), std::min(x1, mx1), std::min(bot, my1));
   };
   switch (k.pattern) {
     case 1:
       for (int s = 0; s < 5; ++s) {
         const float sx = k.cx + std::cos(s * 2.4f + 0.5f) * k.rx * 0.6f, sy = k.cy + std::sin(s * 2.4f + 0.5f) * k.ry * 0.55f;
         const float sr = 6 + (s % 3) * 3;
-        clipped([=](float x, float y) { return std::hypot(x - sx, y - sy) - sr; }, WithAlpha(k.light, 200));
+        clipped([=](float x, float y) { return std::hypot(x - sx, y - sy) - sr; }, WithAlpha(k.light, 200), sx - sr, sy - sr,
+                sx + sr, sy + sr);
       }
       break;
     case 2:
       for (int s = 0; s < 3; ++s) {
         const float sy = k.cy + k.ry * (0.1f + 0.28f * s);
-        clipped([=](float, float y) { return std::fabs(y - sy) - 4; }, WithAlpha(k.dark, 110));
+        clipped([=](float, float y) { return std::fabs(y - sy) - 4; }, WithAlpha(k.dark, 110), x0, sy - 5, x1, sy + 5);
       }
       break;
     default:
       clipped([&](float x, float y) { return EllipseSdf(x, y, k.cx, k.cy + k.ry * 0.45f, k.rx * 0.6f, k.ry * 0.5f); },
-              WithAlpha(k.light, 170));
+              WithAlpha(k.light, 170), k.cx - k.rx * 0.6f, k.cy - k.ry * 0.05f, k.cx + k.rx * 0.6f, k.cy + k.ry * 0.95f);
       break;
   }
 }

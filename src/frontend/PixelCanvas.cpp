@@ -44,6 +44,10 @@ Rgba PixelCanvas::At(int x, int y) const {
 void PixelCanvas::Blend(int x, int y, Rgba c, float cov) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  if (cov >= 1 && c.a == 255) {  // the inside of an opaque shape: no mixing
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    return;
+  }
   const float sa = c.a / 255.0f * std::clamp(cov, 0.0f, 1.0f);
   if (sa <= 0) return;
   const float da = p[3] / 255.0f;

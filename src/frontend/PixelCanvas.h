@@ -56,6 +56,24 @@ class PixelCanvas {
       }
   }
 
+  // Paints every pixel below the curve y = top(x) (towards the bottom row), anti-aliased along the
+  // curve: hills and dunes, far cheaper than a polygon of the same outline.
+  template <class Top>
+  void FillBelow(Top&& top, Rgba c) {
+    for (int x = 0; x < width_; ++x) {
+      const float t = top(x + 0.5f);
+      for (int y = std::max(0, int(std::floor(t))); y < height_; ++y) Blend(x, y, c, std::clamp(y + 1 - t, 0.0f, 1.0f));
+    }
+  }
+  // The same for the pixels above the curve.
+  template <class Bottom>
+  void FillAbove(Bottom&& bottom, Rgba c) {
+    for (int x = 0; x < width_; ++x) {
+      const float t = bottom(x + 0.5f);
+      for (int y = 0; y < std::min(height_, int(std::ceil(t))); ++y) Blend(x, y, c, std::clamp(t - y, 0.0f, 1.0f));
+    }
+  }
+
   void Circle(float cx, float cy, float r, Rgba c);
   void Ellipse(float cx, float cy, float rx, float ry, Rgba c);
   // An ellipse lit from the top left: `base` at the rim, lighter towards the highlight.
