@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "frontend/SoundSynth.h"
 
@@ -15,7 +17,26 @@ constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kChannels = 16;
 }  // namespace
 
+namespace {
+// Whether the machine has anything to play sound on. Without it the sound libraries' probing only
+// fills the terminal with complaints.
+bool SoundPossible() {
+  if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (run && (std::filesystem::exists(std::string(run) + "/pulse/native", ec) ||
+              std::filesystem::exists(std::string(run) + "/pipewire-0", ec)))
+    return true;
+  return std::getenv("PULSE_SERVER") != nullptr;
+}
+}  // namespace
+
 MixerAudio::MixerAudio() {
+  if (!SoundPossible()) {
+    problem_ = "no audio device";
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     problem_ = std::string("no audio: ") + SDL_GetError();
     return;

@@ -31,13 +31,14 @@ uint32_t ClockSeed() {
   return s ? s : 1;
 }
 
-// The attack control: the visible control whose press or tap drops a bomb.
-platform::GameObject* AttackControl(const platform::Scene& scene) {
+// The visible control whose press or tap calls `op` (with `arg` when not -1).
+platform::GameObject* ControlFor(const platform::Scene& scene, const char* op, int32_t arg = -1) {
   for (platform::GameObject* o : scene.Objects()) {
     if (!o->button || !o->visible()) continue;
     for (const auto* list : {&o->button->on_press, &o->button->on_tap})
       for (const auto& b : *list)
-        if (b.op && b.op->name == "launch_bomb") return o;
+        if (b.op && b.op->name == op && (arg < 0 || (std::get_if<int32_t>(&b.arg) && std::get<int32_t>(b.arg) == arg)))
+          return o;
   }
   return nullptr;
 }
@@ -106,7 +107,10 @@ int RunDemo(const WindowOptions& options, bool visible) {
         PushMouse(SDL_MOUSEBUTTONUP, hx, hy, game->window());
         held = false;
       } else if (now >= next_press) {
-        if (platform::GameObject* a = AttackControl(*s)) {
+        // The help a first start shows covers the field: close it first, as a player would.
+        platform::GameObject* a = ControlFor(*s, "Help", 1);
+        if (!a) a = ControlFor(*s, "launch_bomb");
+        if (a) {
           const ScreenBox b = ScreenLayout::BoxOf(*a);
           hx = b.cx, hy = b.cy;
           PushMouse(SDL_MOUSEBUTTONDOWN, hx, hy, game->window());
@@ -132,7 +136,7 @@ int RunDemo(const WindowOptions& options, bool visible) {
       last = std::chrono::steady_clock::now();
     }
   }
-  std::printf("Demo over: gold %s\n", std::to_string(game->store().GetFloat("Gold", 0)).c_str());
+  std::printf("Demo over: %.0f gold earned\n", double(game->store().GetFloat("Gold", 0)));
   return 0;
 }
 

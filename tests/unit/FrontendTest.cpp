@@ -67,6 +67,11 @@ class FrontendTest : public ::testing::Test {
     ASSERT_TRUE(game_->LoadScene("SampleScene", &error)) << error;
   }
   platform::Scene& Scene() { return *game_->engine().scene(); }
+  // Closes the help panel a first start shows over everything, as the player would.
+  void CloseHelp() {
+    Frames(2);
+    if (GameObject* close = ControlFor("Help", 1)) Click(*close);
+  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -150,11 +155,13 @@ class FrontendTest : public ::testing::Test {
     return b;
   }
 
-  // Every label the last drawing laid out that spills out of its box.
+  // Every label the last drawing laid out that spills out of its box, or that had to shrink below
+  // what stays readable in the default window (12 canvas pixels are 7 window pixels there).
+  static constexpr int kLegible = 12;
   std::vector<std::string> Overflowing() {
     std::vector<std::string> out;
     for (const auto& l : game_->renderer().labels())
-      if (!l.fit.fits)
+      if (!l.fit.fits || (l.fit.size < kLegible && l.fit.size < l.asked))
         out.push_back(l.object->Path() + " \"" + l.object->label->text + "\" in " + std::to_string(int(l.box_w)) + "x" +
                       std::to_string(int(l.box_h)) + " needs " + std::to_string(l.fit.width) + "x" +
                       std::to_string(l.fit.height) + " at size " + std::to_string(l.fit.size));
@@ -171,6 +178,7 @@ constexpr int kMenus = 3;
 TEST_F(FrontendTest, GameSceneAndEveryScreenAreDrawn) {
   Open();
   Load();
+  CloseHelp();
   Frames(120);
   const Frame field = Draw();
   EXPECT_EQ(field.w, int(kCanvasW));
@@ -264,6 +272,7 @@ TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
   for (const char* k : {"NextCriticalper", "Drone_NextCriticalper", "NextFever"}) s.SetFloat(k, 99.98f);
   s.SetFloat("Drone_Check", 1);
   Load();
+  CloseHelp();
   Frames(90);
   Draw();
   EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
@@ -283,6 +292,7 @@ TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
 TEST_F(FrontendTest, MouseOnTheAttackControlDropsBombsAndEarnsGold) {
   Open();
   Load();
+  CloseHelp();
   Frames(30);
   GameObject* attack = ControlFor("launch_bomb");
   ASSERT_TRUE(attack) << "no visible control drops a bomb";
@@ -312,6 +322,7 @@ TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {
   const std::string record = (dir_ / "session.scn").string();
   Open(12345, record);
   Load();
+  CloseHelp();
   Frames(20);
   GameObject* attack = ControlFor("launch_bomb");
   ASSERT_TRUE(attack);
