@@ -34,6 +34,7 @@ int32_t PointerInput::FingerIndex(int64_t finger) {
 void PointerInput::Down(int64_t finger, float x, float y) {
   platform::Scene* scene = engine_.scene();
   if (!scene) return;
+  if (x < 0 || y < 0 || x > kCanvasW || y > kCanvasH) return;  // on the bars beside the canvas
   Held h;
   h.index = FingerIndex(finger);
   h.scene = scene;

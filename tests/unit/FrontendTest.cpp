@@ -271,6 +271,14 @@ TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
   for (const char* k : {"Criticalper", "Drone_Criticalper", "Fever"}) s.SetFloat(k, 99.99f);
   for (const char* k : {"NextCriticalper", "Drone_NextCriticalper", "NextFever"}) s.SetFloat(k, 99.98f);
   s.SetFloat("Drone_Check", 1);
+  s.SetFloat("Drone_Num", 9);
+  // Everything owned and every map open, so names and counts show instead of question marks.
+  for (int i = 0; i < 15; ++i) s.SetFloat("Bomb" + std::to_string(i), 9999);
+  for (int i = 0; i < 10; ++i) s.SetFloat("Airplane" + std::to_string(i), 9999);
+  for (int i = 0; i < 24; ++i) s.SetFloat("Relic" + std::to_string(i), 20);
+  for (int i = 0; i < 40; ++i) s.SetFloat("First_Boss" + std::to_string(i), 1);
+  s.SetFloat("boss_Clear", 40);
+  s.SetFloat("Monster_Num", 39);
   Load();
   CloseHelp();
   Frames(90);
@@ -362,6 +370,25 @@ TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {
   std::map<std::string, double> replayed;
   for (const std::string& k : store->PresentKeys()) replayed[k] = DataController::ReadAsGame(*store, k);
   EXPECT_EQ(replayed, recorded);
+}
+
+TEST_F(FrontendTest, AStoreThatCannotBeReadStopsTheStartAndIsLeftAsItWas) {
+  const fs::path store = dir_ / "progress.db";
+  const std::string bytes = "these are not the player's saved games";
+  std::ofstream(store, std::ios::binary) << bytes;
+  FrontendConfig c;
+  c.store_path = store.string();
+  c.offscreen = true;
+  c.echo_log = false;
+  std::string error;
+  GameWindow::Failure failure = GameWindow::Failure::None;
+  EXPECT_FALSE(GameWindow::Open(c, &error, &failure));
+  EXPECT_EQ(failure, GameWindow::Failure::Store);
+  EXPECT_NE(error.find(store.string()), std::string::npos) << error;
+  std::ifstream in(store, std::ios::binary);
+  std::stringstream now;
+  now << in.rdbuf();
+  EXPECT_EQ(now.str(), bytes);
 }
 
 // --- The pure parts ---
