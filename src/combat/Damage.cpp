@@ -19,7 +19,9 @@ void Damage::Created() {
   arrDecimal.assign(GoldUnits().begin(), GoldUnits().end());
   scene().calls().Once(this, "Die", kLifetime);
   DataController& dc = DataController::Instance();
-  // The same figure the monster took: same formula, same rounding, same stored roll.
+  // The same figure the monster took: same formula, same rounding, same stored roll. It is worked
+  // out as the number is placed, right after its own hit, so a second hit in the same physics step
+  // cannot make it show that hit's figure instead.
   SetLabelText(Damage_text, FormatGold(RoundHalfEven(Monster::BombDamage(dc.AD_Damage()))));
   const float chance = dc.Criticalper();
   if (dc.CriticalperRandomIndex() <= chance + chance * dc.RelicCriticalper_x())

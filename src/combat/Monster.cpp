@@ -23,7 +23,9 @@ void Monster::Describe(platform::Describer<Monster>& d) {
 
 void Monster::Created() {
   monster_HP();
-  scene().calls().Repeat(this, "HitCount", 0, 1);
+  // The first tick comes at once, so a new monster shows its own picture from its first frame.
+  HitCount();
+  scene().calls().Repeat(this, "HitCount", 1, 1);
 }
 
 void Monster::monster_HP() {

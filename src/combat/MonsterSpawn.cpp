@@ -90,7 +90,9 @@ void MonsterSpawn::Created() {
     BackGround();
     if (!dropped_fight) MoveAnchor();
   }
-  scene().calls().Repeat(this, "PlayTime", 0, 1);
+  // The first second counts at start-up itself, then one more every second.
+  PlayTime();
+  scene().calls().Repeat(this, "PlayTime", 1, 1);
 }
 
 void MonsterSpawn::Frame() {

@@ -29,6 +29,8 @@ void StarCoin::Frame() {
 }
 
 void StarCoin::Touch() {
+  if (collected_) return;
+  collected_ = true;
   DataController& dc = DataController::Instance();
   dc.Coin(dc.Coin() + 1);
   ran = 0;

@@ -27,9 +27,13 @@ class StarCoin : public platform::Behaviour {
   void Frame() override;
 
   // Tap: one rusty coin, stops rising, shows the mark; gone 1 s later (or at 3 s, if sooner).
+  // A second tap does nothing: its control is disabled by the first.
   void Touch();
   // Timed: removes the pickup.
   void Die();
+
+ private:
+  bool collected_ = false;  // a collected coin pays no second time, however Touch is reached
 };
 
 }  // namespace bombard
