@@ -291,11 +291,16 @@ void SceneRenderer::DrawText(const std::string& text, Color color, float size, c
                              const GameObject* o) {
   if (text.empty() || size <= 0 || color.a == 0) return;
   // Render at a scale rounded to eighths of an octave, so a label that grows or shrinks as it
-  // animates reuses a few textures instead of rendering a new one every frame.
+  // animates reuses a few textures instead of rendering a new one every frame; and at the window's
+  // own pixel size, so the glyphs are drawn for the pixels they land on rather than scaled.
   const float q = std::max(1e-3f, b.px_per_unit);
   const float kq = std::exp2(std::round(std::log2(q) * 8) / 8);
-  const float r = kq / q;
-  const TextRenderer::Drawn& d = text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align);
+  float window = 1, unused = 1;
+  SDL_RenderGetScale(renderer_, &window, &unused);
+  if (!(window > 0)) window = 1;
+  const float r = kq / q * window;  // rendered pixels per canvas pixel
+  const TextRenderer::Drawn& d =
+      text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align, window);
   if (o) {
     TextFit fit = d.fit;
     fit.size = int(std::lround(fit.size / r));

@@ -10,9 +10,9 @@ namespace bombard::frontend {
 
 namespace {
 
-std::string Key(const std::string& text, float size, float box_w, float box_h) {
+std::string Key(const std::string& text, float size, float box_w, float box_h, float scale) {
   return text + '\x1f' + std::to_string(int(std::lround(size * 4))) + ',' + std::to_string(int(std::lround(box_w))) + ',' +
-         std::to_string(int(std::lround(box_h)));
+         std::to_string(int(std::lround(box_h))) + ',' + std::to_string(int(std::lround(scale * 1000)));
 }
 
 // Straight-alpha "over" of an ARGB8888 glyph surface onto an ARGB8888 canvas, tinted to `c`.
@@ -144,25 +144,26 @@ bool TextRenderer::LayoutAt(const std::vector<Piece>& pieces, int size, bool bol
 }
 
 TextRenderer::Layout TextRenderer::BestLayout(const std::string& text, platform::Color color, float size, float box_w,
-                                              float box_h) {
+                                              float box_h, float scale) {
   const std::vector<Piece> pieces = Split(ParseMarkup(text, color));
   Layout layout;
   layout.pieces = pieces;
-  const int start = std::max(kMinSize, int(std::lround(size)));
-  const bool bold = start >= kBoldFrom;
+  const int least = std::max(4, int(std::lround(kMinSize * scale)));
+  const int start = std::max(least, int(std::lround(size)));
+  const bool bold = start >= kBoldFrom * scale;
   // First on the lines as written, giving up at most a quarter of the size; then wrapped.
-  for (int s = start; s >= std::max(kMinSize, int(start * 0.75f)); s = s > 24 ? int(s * 0.95f) : s - 1)
+  for (int s = start; s >= std::max(least, int(start * 0.75f)); s = s > 24 ? int(s * 0.95f) : s - 1)
     if (LayoutAt(pieces, s, bold, false, box_w, box_h, &layout)) return layout;
-  for (int s = start; s >= kMinSize; s = s > 24 ? int(s * 0.95f) : s - 1)
+  for (int s = start; s >= least; s = s > 24 ? int(s * 0.95f) : s - 1)
     if (LayoutAt(pieces, s, bold, true, box_w, box_h, &layout)) return layout;
-  LayoutAt(pieces, kMinSize, bold, true, box_w, box_h, &layout);
+  LayoutAt(pieces, least, bold, true, box_w, box_h, &layout);
   return layout;
 }
 
-TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, float box_h) {
-  const std::string key = Key(text, size, box_w, box_h);
+TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, float box_h, float scale) {
+  const std::string key = Key(text, size, box_w, box_h, scale);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
-  const Layout l = BestLayout(text, platform::Color::White(), size, box_w, box_h);
+  const Layout l = BestLayout(text, platform::Color::White(), size, box_w, box_h, scale);
   const TextFit fit{l.size, int(l.lines.size()), l.width, l.height, l.fits};
   if (fits_.size() > 4096) fits_.clear();
   fits_[key] = fit;
@@ -170,13 +171,13 @@ TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, floa
 }
 
 const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::Color color, float size, float box_w,
-                                              float box_h, int align) {
-  const std::string key = Key(text, size, box_w, box_h) + ',' + color.Hex() + char('1' + align);
+                                              float box_h, int align, float scale) {
+  const std::string key = Key(text, size, box_w, box_h, scale) + ',' + color.Hex() + char('1' + align);
   Entry& e = cache_[key];
   e.last_used = frame_;
   if (e.drawn.fit.size != 0 || text.empty()) return e.drawn;
 
-  const Layout l = BestLayout(text, {color.r, color.g, color.b, 255}, size, box_w, box_h);
+  const Layout l = BestLayout(text, {color.r, color.g, color.b, 255}, size, box_w, box_h, scale);
   e.drawn.fit = {l.size, int(l.lines.size()), l.width, l.height, l.fits};
   if (l.width <= 0) {
     e.drawn.fit.size = std::max(1, l.size);

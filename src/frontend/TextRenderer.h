@@ -31,12 +31,14 @@ class TextRenderer {
                                             std::string* error);
   ~TextRenderer();
 
-  static constexpr int kMinSize = 9;  // smallest font size a label is shrunk to
-  static constexpr int kBoldFrom = 40;  // text this large (or larger) is drawn bold
+  static constexpr int kMinSize = 9;  // smallest font size a label is shrunk to, in canvas pixels
+  static constexpr int kBoldFrom = 40;  // text this large (canvas pixels) or larger is drawn bold
 
   // Lays `text` out at font size `size` in a box of `box_w` x `box_h` pixels (0: unlimited):
   // shrinks by up to a quarter on one line, else wraps at spaces and shrinks until it fits.
-  TextFit Fit(const std::string& text, float size, float box_w, float box_h);
+  // `scale` is the size of these pixels in canvas pixels' terms (the window's scale), so that the
+  // smallest size and the switch to bold mean the same on every window.
+  TextFit Fit(const std::string& text, float size, float box_w, float box_h, float scale = 1);
 
   struct Drawn {
     SDL_Texture* texture = nullptr;  // null for empty text
@@ -45,7 +47,8 @@ class TextRenderer {
   };
   // The rendered text, laid out as Fit does and aligned in its lines (-1 left, 0 centre, 1 right).
   // Cached by every argument; the pointer stays valid until the next EndFrame.
-  const Drawn& Get(const std::string& text, platform::Color color, float size, float box_w, float box_h, int align);
+  const Drawn& Get(const std::string& text, platform::Color color, float size, float box_w, float box_h, int align,
+                   float scale = 1);
   // Ends a frame: forgets textures not drawn for a few seconds.
   void EndFrame();
   size_t cached() const { return cache_.size(); }
@@ -78,7 +81,7 @@ class TextRenderer {
   TextRenderer() = default;
   TTF_Font* FontAt(int size, bool bold);
   bool LayoutAt(const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w, float box_h, Layout* out);
-  Layout BestLayout(const std::string& text, platform::Color color, float size, float box_w, float box_h);
+  Layout BestLayout(const std::string& text, platform::Color color, float size, float box_w, float box_h, float scale);
   static std::vector<Piece> Split(const std::vector<TextRun>& runs);
 
   SDL_Renderer* renderer_ = nullptr;
