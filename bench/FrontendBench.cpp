@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "frontend/GameWindow.h"
@@ -214,6 +214,12 @@ void ChildJob(benchmark::State& state) {
     }
     SDL_Quit();
   }
+  // The child's own high-water mark (a spawned child inherits its parent's in the kernel's count).
+  std::ifstream status("/proc/self/status");
+  std::ofstream out(std::getenv("BOMBARD_BENCH_OUT"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) out << std::stol(line.substr(6)) << "\n";
+  out.close();
   std::fflush(nullptr);
   _exit(0);
 }
@@ -222,20 +228,25 @@ const bool g_child_registered =
 
 // Peak resident memory of a child running `job`, in MiB; negative when it could not run.
 double ChildPeakMiB(const char* job) {
-  const std::string var = std::string("BOMBARD_BENCH_CHILD=") + job;
+  const fs::path out = FreshDir("peak") / "vmhwm";
+  const std::string var = std::string("BOMBARD_BENCH_CHILD=") + job, where = "BOMBARD_BENCH_OUT=" + out.string();
   std::vector<char*> env;
   for (char** e = environ; *e; ++e) env.push_back(*e);
   env.push_back(const_cast<char*>(var.c_str()));
+  env.push_back(const_cast<char*>(where.c_str()));
   env.push_back(nullptr);
   std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--benchmark_filter=^FrontendMemoryChild$";
+  std::string filter = "--benchmark_filter=^FrontendMemoryChild";
   char* argv[] = {self.data(), filter.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
   int status = 0;
-  rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return use.ru_maxrss / 1024.0;  // kilobytes
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  std::ifstream in(out);
+  long kib = -1;
+  in >> kib;
+  fs::remove_all(out.parent_path());
+  return kib < 0 ? -1 : kib / 1024.0;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
