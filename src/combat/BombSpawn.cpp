@@ -42,7 +42,7 @@ void BombSpawn::RestorePlayerAirplane() {
 
 void BombSpawn::Created() {
   auto& dc = DataController::Instance();
-  scene().calls().Repeat(this, "Speed", 0, dc.Atk_Speed());
+  StartArming(dc.Atk_Speed());
   // A damage-ticket buff still running when the game was closed is undone once.
   if (dc.ExitCheck() == 1) {
     dc.Critical(dc.Critical() - 4);
@@ -82,6 +82,12 @@ void BombSpawn::Frame() {
   }
 }
 
+void BombSpawn::StartArming(float period) {
+  // The first arming is at once, so the launcher is armed as soon as the rhythm (re)starts.
+  Speed();
+  scene().calls().Repeat(this, "Speed", period, period);
+}
+
 void BombSpawn::launch_bomb() {
   if (!AtkSpeed) return;
   const int32_t kind = DataController::Instance().Bomb_Num();
@@ -103,7 +109,7 @@ void BombSpawn::SpeedChange(float what) {
   // Restart the arming rhythm. A pending Delay is kept: an airplane change must not leave the
   // fever's doubled damage running after the fever (the end-of-fever step replaces it itself).
   scene().calls().Cancel(this, "Speed");
-  scene().calls().Repeat(this, "Speed", 0, dc.Atk_Speed());
+  StartArming(dc.Atk_Speed());
 }
 
 void BombSpawn::StartFever() {
@@ -113,6 +119,8 @@ void BombSpawn::StartFever() {
   }
   auto& dc = DataController::Instance();
   fever = false;
+  // An end of the doubling still pending from the last empty gauge belongs to no fever now.
+  scene().calls().Cancel(this, "Delay");
   // A second start before the gauge drains must not record the fever airplane as the player's.
   if (dc.Airplane_Num() != Airplane::kFeverAirplane) dc.last_AirPlane(float(dc.Airplane_Num()));
   if (airplane) airplane->SelectFeverAirplane(Airplane::kFeverAirplane);

@@ -51,6 +51,8 @@ class BombSpawn : public platform::Behaviour {
   void SetGauge(float value);
   void ShowPrompt(bool shown);
   void RestorePlayerAirplane();
+  // Arms at once, then every `period` seconds.
+  void StartArming(float period);
 };
 
 }  // namespace bombard

@@ -88,8 +88,10 @@ void Battle::Created() { Refresh(); }
 void Battle::Shown() {
   Refresh();
   Select_result();
-  // Every showing starts another rhythm; nothing stops them, they only open the gate more often.
-  scene().calls().Repeat(this, "Speed", 0, kGatePeriod);
+  // The gate opens at once, then every 0.1 s. Every showing starts another rhythm; nothing stops
+  // them, they only open the gate more often.
+  Speed();
+  scene().calls().Repeat(this, "Speed", kGatePeriod, kGatePeriod);
 }
 
 void Battle::Refresh() {
