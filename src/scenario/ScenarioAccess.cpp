@@ -205,7 +205,8 @@ bool ReadProp(const GameObject& o, const std::string& p, const std::string& what
     else if (o.input) *out = ScenarioValue::Text(o.input->text);
     else return lacks("label");
   } else if (p == "visible") {
-    *out = ScenarioValue::Bool(o.visible());
+    // Shown or hidden as the game set it; a control inside a closed screen keeps its own state.
+    *out = ScenarioValue::Bool(o.active_self());
   } else if (p == "value" || p == "min" || p == "max") {
     if (!o.slider) return lacks("slider");
     *out = ScenarioValue::Number(p == "value" ? o.slider->value : p == "min" ? o.slider->min : o.slider->max);

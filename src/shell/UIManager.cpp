@@ -42,14 +42,15 @@ std::string UIManager::FormatGold(float gold) const { return bombard::FormatGold
 
 void UIManager::Created() {
   scene().app().SetTargetFrameRate(60);
+  // Start-up, once: help on the first run (read before the stage director sets up the new game),
+  // the screen kept awake, the owned drone shown.
   ShowPanel(help, DataController::Instance().First_check() == 0);
-}
-
-void UIManager::Started() {
   // The free-crystal cooldown (Free not 300) resumes here once the ad-buff screen is built.
   scene().app().SetSleepTimeout(platform::AppServices::kNeverSleep);
   if (auto* hub = CombatTextManage::Instance()) hub->Dron();
 }
+
+void UIManager::Started() {}
 
 void UIManager::Frame() {
   auto& dc = DataController::Instance();

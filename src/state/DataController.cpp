@@ -130,7 +130,15 @@ double DataController::ReadAsGame(platform::SettingsStore& store, std::string_vi
   const KeyInfo* k = FindKey(name);
   const StoreKey key = store.Key(name);
   if (k) {
-    if (k->type == KeyType::Integer) return store.GetInt(key, int32_t(k->default_value));
+    const platform::StoredType t = store.Type(key);
+    if (k->type == KeyType::Integer) {
+      if (t == platform::StoredType::Number) {
+        const float v = store.GetFloat(key, 0);
+        if (v > -2147483648.0f && v < 2147483648.0f) return int32_t(v);
+      }
+      return store.GetInt(key, int32_t(k->default_value));
+    }
+    if (t == platform::StoredType::Integer) return store.GetInt(key, 0);
     return store.GetFloat(key, k->default_value);
   }
   // A key outside the table ("agree", "shop_buy_check" + n, a built family key) is read as stored.

@@ -74,13 +74,19 @@ class DataController : public platform::Behaviour {
   static double ReadAsGame(platform::SettingsStore& store, std::string_view name);
 
  private:
+  // A value stored in the other type (a tool or an older save wrote it so) still reads as the
+  // stored value rather than silently as the default.
   float ReadNumber(KeyIndex k, float def) const {
     const platform::StoreSlot& s = slots_->data()[keys_[k].index];
-    return s.type == platform::StoredType::Number ? s.number : def;
+    if (s.type == platform::StoredType::Number) return s.number;
+    return s.type == platform::StoredType::Integer ? float(s.integer) : def;
   }
   int32_t ReadInteger(KeyIndex k, int32_t def) const {
     const platform::StoreSlot& s = slots_->data()[keys_[k].index];
-    return s.type == platform::StoredType::Integer ? s.integer : def;
+    if (s.type == platform::StoredType::Integer) return s.integer;
+    if (s.type == platform::StoredType::Number && s.number > -2147483648.0f && s.number < 2147483648.0f)
+      return int32_t(s.number);  // truncated toward zero, as every stored index is
+    return def;
   }
   void Bind(platform::SettingsStore* store);
   platform::StoreKey FamilyKey(Family f, float index) const;

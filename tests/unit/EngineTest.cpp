@@ -275,6 +275,11 @@ TEST_F(EngineTest, DataControllerInstanceIsCreatedOnceAndBuiltKeysMatchPropertie
   a.Bomb_Num(3);
   EXPECT_EQ(store->Type(store->Key("Bomb_Num")), StoredType::Integer);
   EXPECT_EQ(a.Bomb_Num(), 3);
+  // A value written in the other type reads as written, not as the default.
+  store->SetFloat("Airplane_Num", 4.7f);
+  EXPECT_EQ(a.Airplane_Num(), 4);
+  store->SetInt("Monster_Num", 5);
+  EXPECT_EQ(a.Monster_Num(), 5.0f);
   // Both ways of access address the same values, also past the named properties.
   a.Bomb7(4);
   EXPECT_EQ(a.Get(Family::Bomb, 7), 4.0f);
