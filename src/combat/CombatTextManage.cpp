@@ -242,4 +242,12 @@ void CombatTextManage::Dron() {
   if (size_t(n) < Drone2.size()) SetShown(Drone2[n], true);
 }
 
+void HubClick() {
+  if (auto* hub = CombatTextManage::Instance()) hub->Button_click();
+}
+
+void HubNotify(const std::string& text) {
+  if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
+}
+
 }  // namespace bombard

@@ -102,4 +102,8 @@ class CombatTextManage : public platform::Behaviour {
   platform::Channel MusicChannel() const;
 };
 
+// The click sound and a message popup through the scene's hub; a scene without one stays silent.
+void HubClick();
+void HubNotify(const std::string& text);
+
 }  // namespace bombard

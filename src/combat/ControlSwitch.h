@@ -1,7 +1,9 @@
 #pragma once
 // Small null-safe switches for the scene's controls: a reference the scene left empty (a screen not
 // built) is skipped, so a missing control never stops the battle.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -22,6 +24,16 @@ inline void SetLabelText(platform::GameObject* o, const std::string& text, platf
     o->label->text = text;
     o->label->color = color;
   }
+}
+
+// Tints an image.
+inline void SetTint(platform::GameObject* o, platform::Color color) {
+  if (o && o->image) o->image->color = color;
+}
+
+// Entry `i` of a list of controls, or null when the scene gave fewer (a short list is skipped).
+inline platform::GameObject* ControlAt(const std::vector<platform::GameObject*>& list, int64_t i) {
+  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
 }
 
 // Enables or disables a button.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/CombatTextManage.h"
+#include "combat/ControlSwitch.h"
 #include "combat/MonsterSpawn.h"
 #include "platform/Scene.h"
 #include "shell/UIManager.h"
@@ -17,30 +18,6 @@ constexpr double kGatePeriod = 0.1;
 constexpr double kBombPause = 0.3;
 constexpr const char* kHostNear = "곧 숙주가 서식하는 곳에 도착할 것 같다.";
 
-// The entry `i` of a list of controls, or null when the scene gave fewer (a short list is skipped).
-platform::GameObject* At(const std::vector<platform::GameObject*>& list, int i) {
-  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
-}
-
-void SetText(platform::GameObject* o, const std::string& text) {
-  if (o && o->label) o->label->text = text;
-}
-
-void Tint(platform::GameObject* o, platform::Color c) {
-  if (o && o->image) o->image->color = c;
-}
-
-void Show(platform::GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-// The hub plays the click and shows messages; a scene without one stays silent.
-void Click() {
-  if (auto* hub = CombatTextManage::Instance()) hub->Button_click();
-}
-void Tell(const std::string& text) {
-  if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
-}
 
 }  // namespace
 
@@ -95,27 +72,27 @@ void Battle::Shown() {
 }
 
 void Battle::Refresh() {
-  if (page >= 0 && size_t(page) < Page_Name.size()) SetText(Page_Text, Page_Name[size_t(page)]);
+  if (page >= 0 && size_t(page) < Page_Name.size()) SetLabelText(Page_Text, Page_Name[size_t(page)]);
   const int entries = int(Icon.size());
   const int open = LastOpen(DataController::Instance().boss_Clear(), entries);
   for (int i = open + 1; i < entries; ++i) {
-    Tint(At(Icon, i), platform::Color::Black());
-    SetText(At(Title, i), "????");
-    SetText(At(effect1, i), "???????");
-    SetText(At(effect2, i), "?????????");
-    Show(At(button, i), false);
+    SetTint(ControlAt(Icon, i), platform::Color::Black());
+    SetLabelText(ControlAt(Title, i), "????");
+    SetLabelText(ControlAt(effect1, i), "???????");
+    SetLabelText(ControlAt(effect2, i), "?????????");
+    SetShown(ControlAt(button, i), false);
   }
   for (int i = 0; i <= open; ++i) {
     const size_t u = size_t(i);
-    Tint(At(Icon, i), platform::Color::White());
-    if (u < Title_Index.size()) SetText(At(Title, i), Title_Index[u]);
-    if (u < effect1_Index.size()) SetText(At(effect1, i), "사냥 보수 : " + effect1_Index[u] + "골드");
+    SetTint(ControlAt(Icon, i), platform::Color::White());
+    if (u < Title_Index.size()) SetLabelText(ControlAt(Title, i), Title_Index[u]);
+    if (u < effect1_Index.size()) SetLabelText(ControlAt(effect1, i), "사냥 보수 : " + effect1_Index[u] + "골드");
     if (u < Coin_Index.size()) {
       // The chance in per cent: the difference in single precision, the product in double.
       const double chance = double(1000.0f - Coin_Index[u]) * 0.1;
-      SetText(At(effect2, i), "녹슨코인 획득확률 : " + GeneralText(chance) + "%");
+      SetLabelText(ControlAt(effect2, i), "녹슨코인 획득확률 : " + GeneralText(chance) + "%");
     }
-    Show(At(button, i), true);
+    SetShown(ControlAt(button, i), true);
   }
 }
 
@@ -140,7 +117,7 @@ void Battle::Select_Monster(int32_t what) {
     scene().problems().push_back("Battle.Select_Monster: no map " + std::to_string(what));
     return;
   }
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (scene().HasTag("monster")) {
     dc.BombDie(1);
@@ -161,7 +138,7 @@ void Battle::Select_Monster(int32_t what) {
 void Battle::Delay() { DataController::Instance().BombDie(0); }
 
 void Battle::next(int32_t what) {
-  Click();
+  HubClick();
   if (what != 0) {
     if (page >= kPages - 1) return;
     ++page;
@@ -170,12 +147,12 @@ void Battle::next(int32_t what) {
     --page;
   }
   Page_down();
-  Show(At(Page_Image, page), true);
-  if (page >= 0 && size_t(page) < Page_Name.size()) SetText(Page_Text, Page_Name[size_t(page)]);
+  SetShown(ControlAt(Page_Image, page), true);
+  if (page >= 0 && size_t(page) < Page_Name.size()) SetLabelText(Page_Text, Page_Name[size_t(page)]);
 }
 
 void Battle::Page_down() {
-  for (auto* p : Page_Image) Show(p, false);
+  for (auto* p : Page_Image) SetShown(p, false);
 }
 
 void Battle::Marks() {
@@ -185,15 +162,15 @@ void Battle::Marks() {
 }
 
 void Battle::SubMenu(int32_t what) {
-  Show(At(Battle_SubMenu, what), true);
-  Show(Battle_Choice, false);
-  if (what != 0) Tell(kHostNear);
+  SetShown(ControlAt(Battle_SubMenu, what), true);
+  SetShown(Battle_Choice, false);
+  if (what != 0) HubNotify(kHostNear);
   if (uIManager) uIManager->count1 = 0;
 }
 
 void Battle::SubMenuClose(int32_t what) {
-  Show(At(Battle_SubMenu, what), false);
-  Show(Battle_Choice, false);
+  SetShown(ControlAt(Battle_SubMenu, what), false);
+  SetShown(Battle_Choice, false);
   if (uIManager) uIManager->count1 = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/BombSpawn.h"
 #include "combat/CombatTextManage.h"
+#include "combat/ControlSwitch.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
@@ -18,32 +19,9 @@ bool Has(const std::vector<T>& list, int32_t i) {
   return i >= 0 && size_t(i) < list.size();
 }
 
-platform::GameObject* At(const std::vector<platform::GameObject*>& list, int32_t i) {
-  return Has(list, i) ? list[i] : nullptr;
-}
 
 std::string TextAt(const std::vector<std::string>& list, int32_t i) { return Has(list, i) ? list[i] : std::string(); }
 
-// Entries the scene has not built yet are skipped.
-void SetText(platform::GameObject* o, const std::string& text) {
-  if (o && o->label) o->label->text = text;
-}
-
-void SetTint(platform::GameObject* o, platform::Color c) {
-  if (o && o->image) o->image->color = c;
-}
-
-void Show(platform::GameObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-void Click() {
-  if (auto* hub = CombatTextManage::Instance()) hub->Button_click();
-}
-
-void Tell(const std::string& text) {
-  if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
-}
 
 }  // namespace
 
@@ -109,7 +87,7 @@ int32_t Airplane::StoredIndex(float value) {
 }
 
 void Airplane::Created() {
-  SetTint(At(Page_Button, 0), platform::Color::Grey());
+  SetTint(ControlAt(Page_Button, 0), platform::Color::Grey());
   Refresh();
   Select_result();
   Select_result2();
@@ -131,61 +109,61 @@ void Airplane::Small_Strenghen(int32_t what) {
 
 void Airplane::Refresh() {
   auto& dc = DataController::Instance();
-  Show(At(Airplane_, dc.Airplane_Num()), true);
+  SetShown(ControlAt(Airplane_, dc.Airplane_Num()), true);
 
   for (int32_t i = 0; size_t(i) < Bomb_Count.size(); ++i) {
     const float count = dc.Get(Family::Bomb, float(i));
-    SetText(Bomb_Count[i], "x" + GeneralText(count));
+    SetLabelText(Bomb_Count[i], "x" + GeneralText(count));
     if (count >= 1) {
-      SetText(At(Bomb_Name, i), TextAt(Bomb_Name_Index, i));
-      SetText(At(Bomb_effect1, i), "공격력 x" + TextAt(Bomb_effect1_Index, i) + "배");
-      SetText(At(Bomb_effect2, i), TextAt(Bomb_effect2_Index, i) + "를(을) 투하한다.");
-      SetTint(At(Icon, i), platform::Color::White());
+      SetLabelText(ControlAt(Bomb_Name, i), TextAt(Bomb_Name_Index, i));
+      SetLabelText(ControlAt(Bomb_effect1, i), "공격력 x" + TextAt(Bomb_effect1_Index, i) + "배");
+      SetLabelText(ControlAt(Bomb_effect2, i), TextAt(Bomb_effect2_Index, i) + "를(을) 투하한다.");
+      SetTint(ControlAt(Icon, i), platform::Color::White());
     } else {
-      SetText(At(Bomb_Name, i), "???");
-      SetText(At(Bomb_effect1, i), "??????");
-      SetText(At(Bomb_effect2, i), "??????");
-      SetTint(At(Icon, i), platform::Color::Black());
+      SetLabelText(ControlAt(Bomb_Name, i), "???");
+      SetLabelText(ControlAt(Bomb_effect1, i), "??????");
+      SetLabelText(ControlAt(Bomb_effect2, i), "??????");
+      SetTint(ControlAt(Icon, i), platform::Color::Black());
     }
   }
 
   for (int32_t i = 0; size_t(i) < Airplane_Count.size(); ++i) {
     const float count = dc.Get(Family::Airplane, float(i));
-    SetText(Airplane_Count[i], "x" + GeneralText(count));
+    SetLabelText(Airplane_Count[i], "x" + GeneralText(count));
     if (count >= 1) {
-      SetText(At(Airplane_Name, i), TextAt(Airplane_Name_Index, i));
-      SetText(At(Airplane_effect1, i), "공격 속도 " + TextAt(Airplane_effect1_Index, i) + "%");
-      SetText(At(Airplane_effect2, i), "골드 획득량 x" + TextAt(Airplane_effect2_Index, i) + "배");
-      SetTint(At(Airplane_Icon, i), platform::Color::White());
+      SetLabelText(ControlAt(Airplane_Name, i), TextAt(Airplane_Name_Index, i));
+      SetLabelText(ControlAt(Airplane_effect1, i), "공격 속도 " + TextAt(Airplane_effect1_Index, i) + "%");
+      SetLabelText(ControlAt(Airplane_effect2, i), "골드 획득량 x" + TextAt(Airplane_effect2_Index, i) + "배");
+      SetTint(ControlAt(Airplane_Icon, i), platform::Color::White());
     } else {
-      SetText(At(Airplane_Name, i), "???");
-      SetText(At(Airplane_effect1, i), "??????");
-      SetText(At(Airplane_effect2, i), "??????");
-      SetTint(At(Airplane_Icon, i), platform::Color::Black());
+      SetLabelText(ControlAt(Airplane_Name, i), "???");
+      SetLabelText(ControlAt(Airplane_effect1, i), "??????");
+      SetLabelText(ControlAt(Airplane_effect2, i), "??????");
+      SetTint(ControlAt(Airplane_Icon, i), platform::Color::Black());
     }
   }
 }
 
 void Airplane::Select_bomb(int32_t what) {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   // A bomb without a damage row cannot be worn (no launcher template either).
   if (Has(Bomb_Damage, what) && dc.Get(Family::Bomb, float(what)) >= 1) {
     dc.Bomb_Num(what);
     dc.BombDamage_x(Bomb_Damage[what]);
   } else {
-    Tell(kNoBombs);
+    HubNotify(kNoBombs);
   }
   Select_result();
 }
 
 void Airplane::synthesis_bomb(int32_t what) {
-  Click();
+  HubClick();
   Merge(what, true);
 }
 
 void Airplane::synthesis_Airplaneint(int32_t what) {
-  Click();
+  HubClick();
   Merge(what, false);
 }
 
@@ -197,7 +175,7 @@ void Airplane::Merge(int32_t what, bool bombs) {
   const bool listed = bombs ? Has(Bomb_Count, what) : Has(Airplane_Count, what);
   const float count = listed ? dc.Get(family, float(what)) : 0;
   if (!listed || count < float(cost)) {
-    Tell(bombs ? kNoBombs : kNoAirplanes);
+    HubNotify(bombs ? kNoBombs : kNoAirplanes);
     return;
   }
   dc.Set(family, float(what), count - float(cost));
@@ -206,7 +184,7 @@ void Airplane::Merge(int32_t what, bool bombs) {
 }
 
 void Airplane::HideAirplanes() {
-  for (platform::GameObject* o : Airplane_) Show(o, false);
+  for (platform::GameObject* o : Airplane_) SetShown(o, false);
 }
 
 void Airplane::SelectFeverAirplane(int32_t what) {
@@ -222,7 +200,7 @@ void Airplane::SelectFeverAirplane(int32_t what) {
 }
 
 void Airplane::Select_Airplane(int32_t what) {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Has(Airplane_Count, what) && dc.Get(Family::Airplane, float(what)) >= 1) {
     dc.Airplane_Num(what);
@@ -232,37 +210,37 @@ void Airplane::Select_Airplane(int32_t what) {
     if (Has(gold, what)) dc.Gold_x(gold[what]);
     Refresh();
   } else {
-    Tell(kNoAirplanes);
+    HubNotify(kNoAirplanes);
   }
   Select_result2();
 }
 
 void Airplane::next(int32_t what) {
-  Click();
+  HubClick();
   Page_down();
-  Show(At(Page_Image, what), true);
-  SetTint(At(Page_Button, what), platform::Color::Grey());
+  SetShown(ControlAt(Page_Image, what), true);
+  SetTint(ControlAt(Page_Button, what), platform::Color::Grey());
   static const char* const kHelp[] = {
       "R등급미만 6개/R등급이상 3개 합성하면 다음 등급 1개가 나옵니다.",
       "같은등급 6개를 합성하면 다음 등급 1개가 나옵니다.",
       "강화를 성공하면 일정 확률로 레벨이 올라갑니다. 강화실패 시 레벨이 하락합니다.",
   };
-  if (what >= 0 && what < 3) SetText(Notification, kHelp[what]);
+  if (what >= 0 && what < 3) SetLabelText(Notification, kHelp[what]);
 }
 
 void Airplane::Page_down() {
-  for (platform::GameObject* o : Page_Image) Show(o, false);
+  for (platform::GameObject* o : Page_Image) SetShown(o, false);
   for (platform::GameObject* o : Page_Button) SetTint(o, platform::Color::White());
 }
 
 void Airplane::Select_result() {
-  for (platform::GameObject* o : wear_Bomb) SetText(o, "착용");
-  SetText(At(wear_Bomb, DataController::Instance().Bomb_Num()), "착용중");
+  for (platform::GameObject* o : wear_Bomb) SetLabelText(o, "착용");
+  SetLabelText(ControlAt(wear_Bomb, DataController::Instance().Bomb_Num()), "착용중");
 }
 
 void Airplane::Select_result2() {
-  for (platform::GameObject* o : wear_Airplane) SetText(o, "착용");
-  SetText(At(wear_Airplane, DataController::Instance().Airplane_Num()), "착용중");
+  for (platform::GameObject* o : wear_Airplane) SetLabelText(o, "착용");
+  SetLabelText(ControlAt(wear_Airplane, DataController::Instance().Airplane_Num()), "착용중");
 }
 
 }  // namespace bombard

@@ -1,6 +1,7 @@
 #include "upgrades/Strengthen.h"
 
 #include "combat/CombatTextManage.h"
+#include "combat/ControlSwitch.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
@@ -22,22 +23,6 @@ constexpr float kBandFactor[5][3] = {
 };
 constexpr int kColumnA = 0, kColumnB = 1, kColumnC = 2;
 
-void SetText(platform::GameObject* o, const std::string& text) {
-  // A label the scene did not wire is skipped: the screen may be laid out without it.
-  if (o && o->label) o->label->text = text;
-}
-
-// The hub plays the click and shows messages; a scene without one stays silent.
-void Click() {
-  if (auto* hub = CombatTextManage::Instance()) hub->Button_click();
-}
-void Tell(const std::string& text) {
-  if (auto* hub = CombatTextManage::Instance()) hub->Notifications(text);
-}
-
-void Hide(platform::GameObject* o) {
-  if (o) o->SetActive(false);
-}
 
 // "201%"-style whole percentage of a multiplier.
 std::string WholePercent(float multiplier) { return GeneralText(RoundHalfEven(multiplier * 100.0f)); }
@@ -113,10 +98,10 @@ void Strengthen::Created() {
 
 void Strengthen::Shown() {
   auto& dc = DataController::Instance();
-  if (dc.Criticalper() >= kChanceCap) Hide(CriticalperButton);
-  if (dc.FeverLevel() >= kFeverCap) Hide(FeverButton);
+  if (dc.Criticalper() >= kChanceCap) SetShown(CriticalperButton, false);
+  if (dc.FeverLevel() >= kFeverCap) SetShown(FeverButton, false);
   if (dc.Drone_Check() == 1.0f)
-    for (auto* cover : Drone_Lock) Hide(cover);
+    for (auto* cover : Drone_Lock) SetShown(cover, false);
 }
 
 // --- Growth factors: each reads the price about to be raised ---
@@ -159,12 +144,12 @@ bool Strengthen::Pay(float price) {
     dc.Gold(gold - price);
     return true;
   }
-  Tell(kNoGold);
+  HubNotify(kNoGold);
   return false;
 }
 
 void Strengthen::DamageUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.DamagePrice())) {
     const float level = dc.DamageLevel();
@@ -178,7 +163,7 @@ void Strengthen::DamageUp() {
 }
 
 void Strengthen::CriticalUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.CriticalPrice())) {
     const float level = dc.CriticalLevel();
@@ -192,7 +177,7 @@ void Strengthen::CriticalUp() {
 }
 
 void Strengthen::CriticalperUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.CriticalperPrice())) {
     const float level = dc.CriticalperLevel();
@@ -201,13 +186,13 @@ void Strengthen::CriticalperUp() {
     dc.CriticalperPrice(RoundHalfEven(dc.CriticalperPrice() * dc.S_Criticalper()));
     dc.NextCriticalper(dc.NextCriticalper() + 0.01f);
     dc.CriticalperLevel(level + 1.0f);
-    if (dc.Criticalper() >= kChanceCap) Hide(CriticalperButton);
+    if (dc.Criticalper() >= kChanceCap) SetShown(CriticalperButton, false);
   }
   Refresh();
 }
 
 void Strengthen::FeverUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.FeverPrice())) {
     const float level = dc.FeverLevel();
@@ -217,13 +202,13 @@ void Strengthen::FeverUp() {
     dc.FeverPrice(RoundHalfEven(dc.FeverPrice() * dc.S_Fever()));
     dc.NextFever(dc.NextFever() + 0.01f);
     dc.FeverLevel(level + 1.0f);
-    if (dc.FeverLevel() >= kFeverCap) Hide(FeverButton);
+    if (dc.FeverLevel() >= kFeverCap) SetShown(FeverButton, false);
   }
   Refresh();
 }
 
 void Strengthen::DroneUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.Drone_Price())) {
     const float level = dc.Drone_Level();
@@ -237,7 +222,7 @@ void Strengthen::DroneUp() {
 }
 
 void Strengthen::Drone_CriticalUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.Drone_CriticalPrice())) {
     const float level = dc.Drone_CriticalLevel();
@@ -251,7 +236,7 @@ void Strengthen::Drone_CriticalUp() {
 }
 
 void Strengthen::Drone_CriticalperUp() {
-  Click();
+  HubClick();
   auto& dc = DataController::Instance();
   if (Pay(dc.Drone_CriticalperPrice())) {
     const float level = dc.Drone_CriticalperLevel();
@@ -260,7 +245,7 @@ void Strengthen::Drone_CriticalperUp() {
     dc.Drone_CriticalperPrice(RoundHalfEven(dc.Drone_CriticalperPrice() * dc.S_DCP()));
     dc.Drone_NextCriticalper(dc.Drone_NextCriticalper() + 0.01f);
     dc.Drone_CriticalperLevel(level + 1.0f);
-    if (dc.Drone_Criticalper() >= kChanceCap) Hide(Drone_CriticalperButton);
+    if (dc.Drone_Criticalper() >= kChanceCap) SetShown(Drone_CriticalperButton, false);
   }
   Refresh();
 }
@@ -270,31 +255,31 @@ void Strengthen::Drone_CriticalperUp() {
 void Strengthen::Refresh() {
   auto& dc = DataController::Instance();
   const std::string arrow = " -> ";
-  SetText(DamageLevel, "공격력 LV. " + FormatGold(dc.DamageLevel()));
-  SetText(DamagePrice, FormatGold(RoundHalfEven(dc.DamagePrice())));
-  SetText(Damage, FormatGold(dc.Damage()) + arrow + FormatGold(dc.NextDamage()));
-  SetText(CriticalLevel, "크리티컬 공격력 LV. " + FormatGold(dc.CriticalLevel()));
-  SetText(CriticalPrice, FormatGold(RoundHalfEven(dc.CriticalPrice())));
-  SetText(Critical, WholePercent(dc.Critical()) + "%" + arrow + WholePercent(dc.NextCritical()) + "%");
-  SetText(CriticalperLevel, "크리티컬 확률 LV. " + FormatGold(dc.CriticalperLevel()));
-  SetText(CriticalperPrice, FormatGold(RoundHalfEven(dc.CriticalperPrice())));
-  SetText(Criticalper, TwoDecimals(dc.Criticalper()) + "%" + arrow + TwoDecimals(dc.NextCriticalper()) + "%");
-  SetText(FeverLevel, "폭주하는 비행기 LV. " + FormatGold(dc.FeverLevel()));
-  SetText(FeverPrice, FormatGold(RoundHalfEven(dc.FeverPrice())));
-  SetText(Fever, TwoDecimals(dc.Fever()) + "초" + arrow + TwoDecimals(dc.NextFever()) + "초");
-  SetText(DroneLevel, "드론 공격력 LV. " + FormatGold(dc.Drone_Level()));
-  SetText(DronePrice, FormatGold(RoundHalfEven(dc.Drone_Price())));
-  SetText(Drone, FormatGold(dc.Drone_Attack()) + arrow + FormatGold(dc.Next_Drone_Attack()));
-  SetText(DroneCriticalLevel, "드론 크리티컬 공격력 LV. " + FormatGold(dc.Drone_CriticalLevel()));
-  SetText(DroneCriticalPrice, FormatGold(RoundHalfEven(dc.Drone_CriticalPrice())));
-  SetText(DroneCritical,
+  SetLabelText(DamageLevel, "공격력 LV. " + FormatGold(dc.DamageLevel()));
+  SetLabelText(DamagePrice, FormatGold(RoundHalfEven(dc.DamagePrice())));
+  SetLabelText(Damage, FormatGold(dc.Damage()) + arrow + FormatGold(dc.NextDamage()));
+  SetLabelText(CriticalLevel, "크리티컬 공격력 LV. " + FormatGold(dc.CriticalLevel()));
+  SetLabelText(CriticalPrice, FormatGold(RoundHalfEven(dc.CriticalPrice())));
+  SetLabelText(Critical, WholePercent(dc.Critical()) + "%" + arrow + WholePercent(dc.NextCritical()) + "%");
+  SetLabelText(CriticalperLevel, "크리티컬 확률 LV. " + FormatGold(dc.CriticalperLevel()));
+  SetLabelText(CriticalperPrice, FormatGold(RoundHalfEven(dc.CriticalperPrice())));
+  SetLabelText(Criticalper, TwoDecimals(dc.Criticalper()) + "%" + arrow + TwoDecimals(dc.NextCriticalper()) + "%");
+  SetLabelText(FeverLevel, "폭주하는 비행기 LV. " + FormatGold(dc.FeverLevel()));
+  SetLabelText(FeverPrice, FormatGold(RoundHalfEven(dc.FeverPrice())));
+  SetLabelText(Fever, TwoDecimals(dc.Fever()) + "초" + arrow + TwoDecimals(dc.NextFever()) + "초");
+  SetLabelText(DroneLevel, "드론 공격력 LV. " + FormatGold(dc.Drone_Level()));
+  SetLabelText(DronePrice, FormatGold(RoundHalfEven(dc.Drone_Price())));
+  SetLabelText(Drone, FormatGold(dc.Drone_Attack()) + arrow + FormatGold(dc.Next_Drone_Attack()));
+  SetLabelText(DroneCriticalLevel, "드론 크리티컬 공격력 LV. " + FormatGold(dc.Drone_CriticalLevel()));
+  SetLabelText(DroneCriticalPrice, FormatGold(RoundHalfEven(dc.Drone_CriticalPrice())));
+  SetLabelText(DroneCritical,
           WholePercent(dc.Drone_Critical()) + "%" + arrow + WholePercent(dc.Drone_NextCritical()) + "%");
-  SetText(DroneCriticalperLevel, "드론 크리티컬 확률 LV. " + FormatGold(dc.Drone_CriticalperLevel()));
-  SetText(DroneCriticalperPrice, FormatGold(RoundHalfEven(dc.Drone_CriticalperPrice())));
-  SetText(DroneCriticalper,
+  SetLabelText(DroneCriticalperLevel, "드론 크리티컬 확률 LV. " + FormatGold(dc.Drone_CriticalperLevel()));
+  SetLabelText(DroneCriticalperPrice, FormatGold(RoundHalfEven(dc.Drone_CriticalperPrice())));
+  SetLabelText(DroneCriticalper,
           TwoDecimals(dc.Drone_Criticalper()) + "%" + arrow + TwoDecimals(dc.Drone_NextCriticalper()) + "%");
-  if (dc.Criticalper() >= kChanceCap) Hide(CriticalperButton);
-  if (dc.Drone_Criticalper() >= kChanceCap) Hide(Drone_CriticalperButton);
+  if (dc.Criticalper() >= kChanceCap) SetShown(CriticalperButton, false);
+  if (dc.Drone_Criticalper() >= kChanceCap) SetShown(Drone_CriticalperButton, false);
 }
 
 void Strengthen::Marks() {
