@@ -2,6 +2,8 @@
 // and at the busiest, each beside the baseline of the same scene left idle in the same run.
 #include <benchmark/benchmark.h>
 
+#include "TempStoreDir.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -14,7 +16,7 @@ using namespace bombard::platform;
 namespace {
 
 struct HeadlessGame {
-  std::filesystem::path dir;
+  TempStoreDir dir{"game"};
   std::unique_ptr<SettingsStore> store;
   Audio audio;
   AppServices app;
@@ -22,10 +24,7 @@ struct HeadlessGame {
   std::string error;
 
   HeadlessGame() {
-    dir = std::filesystem::temp_directory_path() /
-          ("bombard-gamebench-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
-    std::filesystem::create_directories(dir);
-    store = SettingsStore::Open((dir / "progress.db").string(), &error);
+    store = SettingsStore::Open(dir.Path("progress.db"), &error);
     if (!store) return;
     engine = std::make_unique<Engine>(store.get(), &audio, &app);
     content::RegisterScenes(*engine, content::AssetDir());
@@ -34,7 +33,6 @@ struct HeadlessGame {
   ~HeadlessGame() {
     engine.reset();
     store.reset();
-    std::filesystem::remove_all(dir);
   }
   // Calls `op` of the oldest behaviour of class `cls`, as its control would.
   bool Call(const std::string& cls, const std::string& op, const Arg& arg = {}) {

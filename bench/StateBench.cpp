@@ -1,6 +1,8 @@
 // Reads of the game state and the engine's timed calls, each beside its baseline in the same run.
 #include <benchmark/benchmark.h>
 
+#include "TempStoreDir.h"
+
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -14,16 +16,14 @@ using namespace bombard::platform;
 namespace {
 
 struct Fixture {
-  std::filesystem::path dir;
+  TempStoreDir dir{"state"};
   std::unique_ptr<SettingsStore> store;
   Audio audio;
   AppServices app;
   std::unique_ptr<Engine> engine;
   Fixture() {
-    dir = std::filesystem::temp_directory_path() / ("bombard-statebench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     std::string err;
-    store = SettingsStore::Open((dir / "b.db").string(), &err);
+    store = SettingsStore::Open(dir.Path("b.db"), &err);
     engine = std::make_unique<Engine>(store.get(), &audio, &app);
     RegisterBehaviour<DataController>();
     engine->AddScene("B", [](Scene& s, std::string*) {
@@ -37,7 +37,6 @@ struct Fixture {
   ~Fixture() {
     engine.reset();
     store.reset();
-    std::filesystem::remove_all(dir);
   }
 };
 

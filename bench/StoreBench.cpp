@@ -2,6 +2,8 @@
 // storage thread, beside the same transaction (and checkpoint every second) run inline on the game
 // thread. Read: a value through its key handle, beside a plain array read.
 #include <benchmark/benchmark.h>
+
+#include "TempStoreDir.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,18 +32,6 @@ constexpr int kKeys = 200;
 // Faster than the game's 60 fps, so the storage thread has less slack than it will in play.
 constexpr auto kFramePeriod = std::chrono::microseconds(1000);
 
-class TempStoreDir {
- public:
-  TempStoreDir() : dir_(fs::temp_directory_path() / ("bombard-bench-" + std::to_string(getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~TempStoreDir() { fs::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
-};
 
 std::vector<std::string> KeyNames() {
   std::vector<std::string> names;
@@ -62,7 +52,7 @@ void ReportWaits(benchmark::State& state, std::vector<double> waitsUs) {
 }
 
 void BM_CommitWait_Store(benchmark::State& state) {
-  TempStoreDir dir;
+  TempStoreDir dir("store");
   std::string error;
   auto store = SettingsStore::Open(dir.Path("progress.db"), &error);
   if (!store) {
@@ -99,7 +89,7 @@ BENCHMARK(BM_CommitWait_Store)->Name("CommitWait/StorageThread")->Iterations(1)-
 
 // Baseline: the same rows through the same connection code, on the game thread.
 void BM_CommitWait_Inline(benchmark::State& state) {
-  TempStoreDir dir;
+  TempStoreDir dir("store");
   std::string error;
   std::vector<std::string> names;
   std::vector<StoreRow> loaded;
@@ -142,7 +132,7 @@ void BM_CommitWait_Inline(benchmark::State& state) {
 BENCHMARK(BM_CommitWait_Inline)->Name("CommitWait/InlineSqlite_baseline")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Read_StoreKey(benchmark::State& state) {
-  TempStoreDir dir;
+  TempStoreDir dir("store");
   std::string error;
   auto store = SettingsStore::Open(dir.Path("progress.db"), &error);
   if (!store) {
