@@ -33,6 +33,14 @@ constexpr int kKeys = 200;
 constexpr auto kFramePeriod = std::chrono::microseconds(1000);
 
 
+// The benchmark's store, or null after marking the run skipped with the reason.
+std::unique_ptr<SettingsStore> OpenOrSkip(benchmark::State& state, const TempStoreDir& dir) {
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path("progress.db"), &error);
+  if (!store) state.SkipWithError(error.c_str());
+  return store;
+}
+
 std::vector<std::string> KeyNames() {
   std::vector<std::string> names;
   for (int i = 0; i < kKeys; ++i) names.push_back("Progress_" + std::to_string(i));
@@ -53,12 +61,8 @@ void ReportWaits(benchmark::State& state, std::vector<double> waitsUs) {
 
 void BM_CommitWait_Store(benchmark::State& state) {
   TempStoreDir dir("store");
-  std::string error;
-  auto store = SettingsStore::Open(dir.Path("progress.db"), &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto store = OpenOrSkip(state, dir);
+  if (!store) return;
   std::vector<StoreKey> keys;
   for (const std::string& n : KeyNames()) keys.push_back(store->Key(n));
   std::vector<double> waits;
@@ -133,12 +137,8 @@ BENCHMARK(BM_CommitWait_Inline)->Name("CommitWait/InlineSqlite_baseline")->Itera
 
 void BM_Read_StoreKey(benchmark::State& state) {
   TempStoreDir dir("store");
-  std::string error;
-  auto store = SettingsStore::Open(dir.Path("progress.db"), &error);
-  if (!store) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto store = OpenOrSkip(state, dir);
+  if (!store) return;
   std::vector<StoreKey> keys;
   for (const std::string& n : KeyNames()) {
     keys.push_back(store->Key(n));

@@ -17,19 +17,22 @@ namespace bombard {
 namespace {
 // The cached hub and the scene it was found in. A behaviour pointer is only trusted while the scene
 // still counts it as live, so a hub swept away with its scene is never touched.
-platform::Behaviour* g_hub = nullptr;
+CombatTextManage* g_hub = nullptr;  // cleared when that hub goes, so a cached one is always alive
 platform::Scene* g_hub_scene = nullptr;
 }  // namespace
 
 CombatTextManage* CombatTextManage::Instance() {
   platform::Scene* scene = platform::Scene::Current();
   if (!scene) return nullptr;
-  if (g_hub && g_hub_scene == scene && scene->IsLive(g_hub))
-    if (auto* hub = dynamic_cast<CombatTextManage*>(g_hub)) return hub;
+  if (g_hub && g_hub_scene == scene) return g_hub;
   CombatTextManage* found = scene->Find<CombatTextManage>();
   g_hub = found;
   g_hub_scene = scene;
   return found;
+}
+
+CombatTextManage::~CombatTextManage() {
+  if (g_hub == this) g_hub = nullptr;
 }
 
 void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {

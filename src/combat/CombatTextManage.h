@@ -22,6 +22,9 @@ class Strengthen;
 class CombatTextManage : public platform::Behaviour {
  public:
   BOMBARD_BEHAVIOUR(CombatTextManage)
+  CombatTextManage() = default;
+  CombatTextManage(const CombatTextManage&) = default;
+  ~CombatTextManage() override;
 
   // The hub of the current scene (cached until its object is gone), or null when the scene has none.
   // It never creates one. Any time during play.

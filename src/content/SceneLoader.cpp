@@ -353,8 +353,7 @@ bool SceneLoader::ApplyNode(const json& node, GameObject* o, Template* tmpl, con
   }
   if (n.contains("active")) {
     if (!n["active"].is_boolean()) return Fail(where, "active must be true or false");
-    if (scene_ && !tmpl) o->SetActive(n["active"].get<bool>());
-    else o->SetActive(n["active"].get<bool>());
+    o->SetActive(n["active"].get<bool>());
   }
   if (n.contains("pos") && !ReadVec(n["pos"], &o->local_position, false)) return Fail(where, "pos must be [x, y] or [x, y, z]");
   if (n.contains("rot")) {

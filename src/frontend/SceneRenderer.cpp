@@ -76,13 +76,9 @@ SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
   // A plain picture is made at its size once it keeps that size (an animated one changes every
   // frame); a nine-sliced face is always worth it, its pieces being nine scaled copies.
   if (t.slice == 0 && !again) return nullptr;
-  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* previous = nullptr;
+  SDL_Texture* out = NewTarget(w, h, &previous);
   if (!out) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, out);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.texture, 255);
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
@@ -105,19 +101,26 @@ SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
   return out;
 }
 
+SDL_Texture* SceneRenderer::NewTarget(int w, int h, SDL_Texture** previous) {
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  *previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, out);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  return out;
+}
+
 SDL_Texture* SceneRenderer::Tinted(SDL_Texture* sized, int w, int h, Color tint) {
   const uint32_t packed = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
   SizedEntry& e = sized_[{sized, w, h, packed}];
   const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
   e.last_used = frame_ + 1;
   if (e.texture || !again) return e.texture;  // a tint that changes every frame (a fade) is not kept
-  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* previous = nullptr;
+  SDL_Texture* out = NewTarget(w, h, &previous);
   if (!out) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, out);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
   SDL_SetTextureColorMod(sized, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(sized, tint.a);
   SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_NONE);

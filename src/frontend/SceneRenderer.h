@@ -69,6 +69,8 @@ class SceneRenderer {
   // A sized texture with the tint multiplied in, so the copy blends without modulation (the
   // renderer's fast path); made once the same tint is asked for in two frames running.
   SDL_Texture* Tinted(SDL_Texture* sized, int w, int h, platform::Color tint);
+  // A cleared w x h texture made the render target; `previous` gets the target to go back to.
+  SDL_Texture* NewTarget(int w, int h, SDL_Texture** previous);
   void ForgetUnusedSizes();
 
   SDL_Renderer* renderer_;
