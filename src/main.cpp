@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   app.add_option("--demo-dir", window.demo_dir, "folder for the demo's screenshots");
   app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays");
   app.add_option("--seed", window.seed, "random seed (0: from the clock)");
+  app.add_option("--settings", window.settings_path,
+                 "the operator's settings file (default: $XDG_CONFIG_HOME/bombard/settings.json)");
 
   CLI::App* scenario = app.add_subcommand("scenario", "play scenario files headless and check them");
   ScenarioRunner::Options options;

@@ -46,6 +46,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     return nullptr;
   }
 
+  if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
+
   const bool gpu = !config.offscreen && PreferGpu();
   if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Without a GPU the window's own framebuffer is far cheaper than a GL texture in software.

@@ -60,6 +60,10 @@ void PushMouse(Uint32 type, float x, float y, SDL_Window* window) {
   SDL_PushEvent(&e);
 }
 
+std::string SettingsPath(const WindowOptions& o) {
+  return o.settings_path.empty() ? platform::OperatorSettings::DefaultPath() : o.settings_path;
+}
+
 std::string DemoFolder(const WindowOptions& o) {
   if (!o.demo_dir.empty()) {
     std::error_code ec;
@@ -85,6 +89,7 @@ int RunDemo(const WindowOptions& options, bool visible) {
   if (!visible) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
   config.seed = options.seed ? options.seed : ClockSeed();
   config.record_path = options.record;
+  config.settings_path = SettingsPath(options);
   std::string error;
   auto game = GameWindow::Open(config, &error);
   if (!game || !game->LoadScene(options.scene, &error)) {
@@ -147,6 +152,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
   if (offscreen) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
   config.seed = options.seed ? options.seed : ClockSeed();
   config.record_path = options.record;
+  config.settings_path = SettingsPath(options);
   std::string error;
   GameWindow::Failure failure;
   auto game = GameWindow::Open(config, &error, &failure);

@@ -17,6 +17,7 @@ struct WindowOptions {
   std::string demo_dir;          // demo screenshots folder; empty: a new folder under /tmp
   double demo_seconds = 20;      // game time the demo plays
   uint32_t seed = 0;             // random seed; 0: taken from the clock
+  std::string settings_path;     // the operator's settings; empty: platform::OperatorSettings::DefaultPath()
 };
 
 // Runs the game until the player quits (or the screenshot / demo is done). Returns the process exit

@@ -1,8 +1,10 @@
 #pragma once
 // App services: scene loading by name, quitting, opening a web address, network reachability, the
-// screen-sleep time-out, the frame-rate target and the platform log.
+// screen-sleep time-out, the frame-rate target, the platform log and the operator's settings.
 #include <string>
 #include <vector>
+
+#include "platform/OperatorSettings.h"
 
 namespace bombard::platform {
 
@@ -32,6 +34,10 @@ class AppServices {
   void SetTargetFrameRate(int fps) { target_fps_ = fps; }
   int TargetFrameRate() const { return target_fps_; }
 
+  // The operator's settings (coupon codes, the community page, the advertising service's ids).
+  const OperatorSettings& settings() const { return settings_; }
+  OperatorSettings& settings() { return settings_; }
+
   // The platform log: one line per entry.
   virtual void Log(const std::string& line) { log_.push_back(line); }
   const std::vector<std::string>& LogLines() const { return log_; }
@@ -46,6 +52,7 @@ class AppServices {
   int sleep_timeout_ = 0;
   int target_fps_ = 60;
   std::vector<std::string> log_;
+  OperatorSettings settings_;
 };
 
 }  // namespace bombard::platform

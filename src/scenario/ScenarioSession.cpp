@@ -65,6 +65,7 @@ bool ScenarioSession::Execute(const Words& w) {
       {"hide", &ScenarioSession::ShowHide},   {"set", &ScenarioSession::Set},
       {"contact", &ScenarioSession::Contact}, {"rng", &ScenarioSession::Rng},
       {"net", &ScenarioSession::Net},         {"ad", &ScenarioSession::Ad},
+      {"setting", &ScenarioSession::Setting},
       {"print", &ScenarioSession::Print},     {"dump", &ScenarioSession::Dump},
       {"expect", &ScenarioSession::Expect},
   };
@@ -450,6 +451,13 @@ bool ScenarioSession::Rng(const Words& w) {
 bool ScenarioSession::Net(const Words& w) {
   if (!NeedCount(w, 2, "net on|off") || !(Is(w[1], "on") || Is(w[1], "off"))) return Fail("usage: net on|off");
   app_.SetNetworkReachable(Is(w[1], "on"));
+  return true;
+}
+
+bool ScenarioSession::Setting(const Words& w) {
+  if (!NeedCount(w, 3, "setting NAME VALUE")) return false;
+  std::string error;
+  if (!app_.settings().Set(w[1].text, w[2].text, &error)) return Fail(error);
   return true;
 }
 

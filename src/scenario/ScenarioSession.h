@@ -62,6 +62,7 @@ class ScenarioSession {
   bool Contact(const Words& w);
   bool Rng(const Words& w);
   bool Net(const Words& w);
+  bool Setting(const Words& w);
   bool Ad(const Words& w);
   bool Print(const Words& w);
   bool Dump(const Words& w);
