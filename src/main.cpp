@@ -7,7 +7,9 @@
 #include <CLI/CLI.hpp>
 
 #include "frontend/Window.h"
+#include "frontend/StagePlot.h"
 #include "scenario/ScenarioRunner.h"
+#include "simulate/SimulateCommand.h"
 
 namespace {
 
@@ -49,7 +51,30 @@ int main(int argc, char** argv) {
   scenario->add_flag("--test-scenes", options.test_scenes)->group("");
   scenario->add_option("paths", paths, "scenario files, or folders of *.scn files")->required();
 
+  CLI::App* simulate = app.add_subcommand("simulate", "bots play the game headless for hours: time series, table, plot");
+  bombard::simulate::SimulateArgs sim;
+  simulate->add_option("--profile", sim.profile, "active, casual or idle")->check(CLI::IsMember({"active", "casual", "idle"}));
+  simulate->add_option("--hours", sim.hours, "hours of the player's life to play")->check(CLI::Range(0.001, 10000.0));
+  simulate->add_option("--seed", sim.seed, "random seed (with --all, the first of the seeds)");
+  simulate->add_option("--out", sim.out_dir, "folder for the CSV files and the plot");
+  simulate->add_flag("--all", sim.all, "every profile over several seeds on all cores, with the table of medians");
+  simulate->add_option("--seeds", sim.seeds, "seeds per profile with --all")->check(CLI::Range(1, 1000));
+  simulate->add_option("--jobs", sim.jobs, "runs at once with --all (default: one per core)")->check(CLI::Range(1, 1024));
+  simulate->add_option("--frame-time", sim.frame_time, "seconds per frame")->check(CLI::Range(0.001, 0.1));
+  simulate->add_option("--check", sim.check, "a balance band file; fail when the run leaves it");
+  simulate->add_flag("--quiet", sim.quiet, "no progress bar, table or plot")->group("");
+
   CLI11_PARSE(app, argc, argv);
+
+  if (*simulate) {
+    auto plot = [](const auto& runs, const std::string& title, const std::string& note, const std::string& path,
+                   std::string* error) {
+      std::vector<bombard::frontend::PlotLine> lines;
+      for (const auto& [profile, points] : runs) lines.push_back({profile, points});
+      return bombard::frontend::WriteStagePlot(lines, title, note, path, error);
+    };
+    return bombard::simulate::RunSimulate(sim, std::cout, std::cerr, plot);
+  }
 
   if (*scenario) {
     if (list) {

@@ -1,0 +1,65 @@
+#pragma once
+// The balance simulator's players. A bot acts only through the operations that the game's controls
+// are bound to (never by writing the store) and reads what a player can read on screen: the stored
+// values the screens show. It never buys what a phone would sell for real money.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulate/GameDriver.h"
+
+namespace bombard::simulate {
+
+// How a profile plays: which habits it has, and when the game is open.
+struct BotProfile {
+  std::string name;
+  bool attacks = true;         // presses the attack control at the airplane's rate
+  bool calls_boss = true;      // calls the boss once 20 kills are in
+  bool advances_maps = true;   // moves on to the next map after a first clear
+  bool upgrades = true;        // buys the best-value stat upgrade it can afford
+  bool equips = true;          // merges copies and equips the best bomb and airplane
+  bool draws = true;           // spends crystals and rusty coins on draws
+  bool drone = true;           // buys the drone and tries its level attempts
+  bool claims = true;          // claims missions and free crystals
+  bool buffs = true;           // starts the ad buffs whenever it can
+  bool dungeon = true;         // runs the dungeon
+  bool fever = true;           // starts the fever when the gauge is full
+  bool auto_attack_only = false;  // attacks only through the auto-attack buff
+  // The game is open for `session_minutes` at the start of every hour; 60 means always.
+  double session_minutes = 60;
+
+  // "active", "casual" or "idle"; null for any other name.
+  static const BotProfile* Find(const std::string& name);
+  static std::vector<std::string> Names();
+};
+
+class Bot {
+ public:
+  explicit Bot(const BotProfile& profile) : profile_(profile) {}
+
+  // Before each frame: the presses a player makes every frame.
+  void BeforeFrame(GameDriver& g);
+  // About ten times a second of game time: everything else a player decides.
+  void Think(GameDriver& g, double play_seconds);
+  // The game was opened again (a new session).
+  void Opened() { last_slow_ = -1e9; }
+
+  const BotProfile& profile() const { return profile_; }
+
+ private:
+  void Upgrade(GameDriver& g);
+  void Boss(GameDriver& g);
+  void AdvanceMap(GameDriver& g);
+  void Equip(GameDriver& g);
+  void Draw(GameDriver& g);
+  void DroneCare(GameDriver& g);
+  void Claim(GameDriver& g);
+  void Buffs(GameDriver& g);
+  void Dungeon(GameDriver& g);
+
+  BotProfile profile_;
+  double last_slow_ = -1e9;
+  double now_ = 0;
+};
+
+}  // namespace bombard::simulate

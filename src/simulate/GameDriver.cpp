@@ -1,0 +1,81 @@
+#include "simulate/GameDriver.h"
+
+#include <utility>
+
+#include "content/Game.h"
+#include "platform/Behaviour.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+
+namespace bombard::simulate {
+
+using platform::BehaviourRegistry;
+
+GameDriver::GameDriver(std::string store_path, uint32_t seed) : store_path_(std::move(store_path)), seed_(seed) {}
+
+GameDriver::~GameDriver() { Close(); }
+
+bool GameDriver::Open(std::string* error) {
+  if (!store_) {
+    store_ = platform::SettingsStore::Open(store_path_, error);
+    if (!store_) return false;
+  }
+  engine_ = std::make_unique<platform::Engine>(store_.get(), &audio_, &app_, seed_);
+  content::RegisterScenes(*engine_, content::AssetDir());
+  if (!engine_->LoadScene("SampleScene", error)) {
+    engine_.reset();
+    return false;
+  }
+  // Each session of a player draws other numbers; keep runs reproducible from the one seed.
+  ++seed_;
+  return true;
+}
+
+void GameDriver::Close() {
+  if (!engine_) return;
+  engine_.reset();
+  if (store_) store_->Flush();
+}
+
+void GameDriver::Frame(float dt) {
+  if (engine_) engine_->RunFrame(dt);
+}
+
+platform::Behaviour* GameDriver::Find(const std::string& cls) const {
+  if (!engine_ || !engine_->scene()) return nullptr;
+  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+  return t ? engine_->scene()->Find(*t) : nullptr;
+}
+
+bool GameDriver::Has(const std::string& cls, const std::string& op) const {
+  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+  return t && t->Op(op) && Find(cls);
+}
+
+bool GameDriver::Call(const std::string& cls, const std::string& op, const platform::Arg& arg) {
+  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+  if (!t) return false;
+  const platform::OpInfo* info = t->Op(op);
+  platform::Behaviour* b = Find(cls);
+  if (!info || !b) return false;
+  info->call(*b, arg);
+  return true;
+}
+
+int GameDriver::CallAll(const std::string& cls, const std::string& op, const platform::Arg& arg) {
+  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+  const platform::OpInfo* info = t ? t->Op(op) : nullptr;
+  if (!info || !engine_ || !engine_->scene()) return 0;
+  int n = 0;
+  for (platform::Behaviour* b : engine_->scene()->FindAll(*t)) {
+    info->call(*b, arg);
+    ++n;
+  }
+  return n;
+}
+
+double GameDriver::Read(const std::string& key) const {
+  return store_ ? DataController::ReadAsGame(*store_, key) : 0.0;
+}
+
+}  // namespace bombard::simulate

@@ -1,0 +1,250 @@
+#include "simulate/SimulateCommand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Subprocess.h"
+#include "simulate/Simulation.h"
+
+namespace bombard::simulate {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunName(const std::string& profile, uint32_t seed) { return profile + "-seed" + std::to_string(seed); }
+
+std::string FormatHours(double h) {
+  if (std::isnan(h)) return "-";
+  std::ostringstream s;
+  if (h < 1) s << std::fixed << std::setprecision(0) << h * 60 << "m";
+  else s << std::fixed << std::setprecision(1) << h << "h";
+  return s.str();
+}
+
+void ProgressBar(std::ostream& err, const std::string& what, double f) {
+  const int width = 40, done = int(f * width);
+  err << "\r" << what << " [" << std::string(size_t(done), '#') << std::string(size_t(width - done), ' ') << "] "
+      << int(f * 100) << "%" << (f >= 1 ? "\n" : "") << std::flush;
+}
+
+bool WriteRun(const SimResult& r, const std::string& dir, std::string* error) {
+  const std::string base = (fs::path(dir) / RunName(r.profile, r.seed)).string();
+  std::ofstream series(base + ".csv"), clears(base + "-clears.csv");
+  if (series) WriteSeriesCsv(r, series);
+  if (clears) WriteClearsCsv(r, clears);
+  series.close();
+  clears.close();
+  if (!series || !clears) {
+    *error = "cannot write " + base + ".csv or " + base + "-clears.csv";
+    return false;
+  }
+  return true;
+}
+
+bool ReadRun(const std::string& dir, const std::string& profile, uint32_t seed, SimResult* r, std::string* error) {
+  const std::string base = (fs::path(dir) / RunName(profile, seed)).string();
+  std::ifstream series(base + ".csv"), clears(base + "-clears.csv");
+  r->profile = profile;
+  r->seed = seed;
+  if (!series || !clears || !ReadSeriesCsv(series, r) || !ReadClearsCsv(clears, r)) {
+    *error = "the run " + base + " left no readable results";
+    return false;
+  }
+  return true;
+}
+
+// A balance band: the reference play hours to some first clears, with a relative tolerance.
+struct Band {
+  std::string profile = "active";
+  double hours = 2;
+  uint32_t seed = 1;
+  double tolerance = 0.2;
+  std::vector<std::pair<int, double>> clears;  // (stage, play hours)
+};
+
+bool ReadBand(const std::string& path, Band* b, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  auto bad = [&](const std::string& what) {
+    *error = path + ": " + what;
+    return false;
+  };
+  if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+  if (!j.contains("tolerance") || !j["tolerance"].is_number() || !(j["tolerance"].get<double>() > 0))
+    return bad("\"tolerance\" must be a positive number");
+  b->tolerance = j["tolerance"].get<double>();
+  if (!j.contains("clears") || !j["clears"].is_array() || j["clears"].empty())
+    return bad("\"clears\" must be a list of [stage, play hours]");
+  for (const auto& c : j["clears"]) {
+    if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number())
+      return bad("every entry of \"clears\" is [stage, play hours]");
+    const int stage = c[0].get<int>();
+    const double h = c[1].get<double>();
+    if (stage < 0 || stage >= kSimStages || !(h > 0)) return bad("a stage from 0 to 39 and positive hours");
+    b->clears.emplace_back(stage, h);
+  }
+  return true;
+}
+
+std::vector<std::pair<double, double>> StagePoints(const SimResult& r) {
+  std::vector<std::pair<double, double>> pts;
+  for (const SimSample& s : r.samples) pts.emplace_back(s.hours, s.clears);
+  return pts;
+}
+
+void PrintTable(std::ostream& out, const std::vector<std::string>& profiles, const std::vector<SimResult>& runs) {
+  out << "Play time to each stage's first boss clear (median over seeds; - never):\n";
+  out << std::left << std::setw(6) << "stage";
+  for (const std::string& p : profiles) out << std::setw(12) << p;
+  out << "\n";
+  std::vector<std::array<double, kSimStages>> med;
+  for (const std::string& p : profiles) {
+    std::vector<SimResult> mine;
+    for (const SimResult& r : runs)
+      if (r.profile == p) mine.push_back(r);
+    med.push_back(MedianClearHours(mine, true));
+  }
+  for (int n = 0; n < kSimStages; ++n) {
+    bool any = false;
+    for (const auto& m : med) any = any || !std::isnan(m[size_t(n)]);
+    if (!any) continue;
+    out << std::setw(6) << n;
+    for (const auto& m : med) out << std::setw(12) << FormatHours(m[size_t(n)]);
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, const PlotWriter& plot) {
+  std::error_code ec;
+  fs::create_directories(a.out_dir, ec);
+  if (ec || !fs::is_directory(a.out_dir)) {
+    err << "simulate: cannot make the output folder " << a.out_dir << ": " << ec.message() << "\n";
+    return 2;
+  }
+  if (!(a.hours > 0) || a.hours > 10000) {
+    err << "simulate: --hours must be above 0 and at most 10000\n";
+    return 2;
+  }
+  Band band;
+  if (!a.check.empty()) {
+    std::string error;
+    if (!ReadBand(a.check, &band, &error)) {
+      err << "simulate: " << error << "\n";
+      return 2;
+    }
+  }
+
+  std::vector<std::string> profiles = a.all ? BotProfile::Names() : std::vector<std::string>{a.profile};
+  for (const std::string& p : profiles)
+    if (!BotProfile::Find(p)) {
+      err << "simulate: unknown profile \"" << p << "\" (profiles: active, casual, idle)\n";
+      return 2;
+    }
+
+  std::vector<SimResult> runs;
+  if (!a.all) {
+    SimOptions o;
+    o.profile = a.profile;
+    o.hours = a.hours;
+    o.seed = a.seed;
+    o.frame_time = a.frame_time;
+    o.store_path = (fs::path(a.out_dir) / (RunName(a.profile, a.seed) + ".db")).string();
+    fs::remove(o.store_path, ec);
+    fs::remove(o.store_path + "-wal", ec);
+    fs::remove(o.store_path + "-shm", ec);
+    const bool bar = !a.quiet && platform::StderrIsTerminal();
+    const std::string what = RunName(a.profile, a.seed);
+    SimResult r;
+    std::string error;
+    if (!RunSimulation(o, &r, &error, bar ? [&](double f) { ProgressBar(err, what, f); } : std::function<void(double)>())) {
+      err << "simulate: " << error << "\n";
+      return 1;
+    }
+    if (!WriteRun(r, a.out_dir, &error)) {
+      err << "simulate: " << error << "\n";
+      return 1;
+    }
+    runs.push_back(r);
+  } else {
+    // Every profile and seed in a process of its own, as many at once as there are cores.
+    const std::string self = platform::SelfExecutable();
+    if (self.empty()) {
+      err << "simulate: cannot find the running program to start the runs\n";
+      return 1;
+    }
+    std::vector<std::vector<std::string>> commands;
+    std::vector<std::pair<std::string, uint32_t>> which;
+    std::ostringstream hours, frame;
+    hours << std::setprecision(17) << a.hours;
+    frame << std::setprecision(9) << a.frame_time;
+    for (const std::string& p : profiles)
+      for (int s = 0; s < a.seeds; ++s) {
+        const uint32_t seed = a.seed + uint32_t(s);
+        commands.push_back({self, "simulate", "--profile", p, "--hours", hours.str(), "--seed", std::to_string(seed),
+                            "--out", a.out_dir, "--frame-time", frame.str(), "--quiet"});
+        which.emplace_back(p, seed);
+      }
+    std::vector<int> codes;
+    std::string error;
+    const int jobs = a.jobs > 0 ? a.jobs : platform::CoreCount();
+    if (!a.quiet) err << "simulate: " << commands.size() << " runs of " << a.hours << " h on " << jobs << " cores\n";
+    if (!platform::RunParallel(commands, jobs, &codes, &error)) {
+      err << "simulate: " << error << "\n";
+      return 1;
+    }
+    for (size_t i = 0; i < which.size(); ++i) {
+      SimResult r;
+      if (codes[i] != 0 || !ReadRun(a.out_dir, which[i].first, which[i].second, &r, &error)) {
+        err << "simulate: the run " << RunName(which[i].first, which[i].second) << " failed (exit " << codes[i] << ")\n";
+        return 1;
+      }
+      runs.push_back(r);
+    }
+  }
+
+  if (!a.quiet) {
+    PrintTable(out, profiles, runs);
+    std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> lines;
+    for (const SimResult& r : runs) lines.emplace_back(r.profile, StagePoints(r));
+    std::string error;
+    const std::string png = (fs::path(a.out_dir) / "stages.png").string();
+    std::ostringstream note;
+    note << runs.size() << " runs, " << a.hours << " h each";
+    if (plot && !plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, &error)) {
+      err << "simulate: " << error << "\n";
+      return 1;
+    }
+    if (plot) out << "plot: " << png << "\n";
+  }
+
+  if (!a.check.empty()) {
+    int failed = 0;
+    for (const auto& [stage, ref] : band.clears) {
+      const double got = MedianClearHours(runs, true)[size_t(stage)];
+      const bool ok = !std::isnan(got) && std::fabs(got - ref) <= band.tolerance * ref;
+      if (!ok) {
+        ++failed;
+        out << "balance: stage " << stage << " first cleared after " << FormatHours(got) << " of play, expected "
+            << FormatHours(ref) << " within " << int(band.tolerance * 100 + 0.5) << " %\n";
+      }
+    }
+    out << "balance: " << (band.clears.size() - size_t(failed)) << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
+  }
+  return 0;
+}
+
+}  // namespace bombard::simulate

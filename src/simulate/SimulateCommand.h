@@ -1,0 +1,33 @@
+#pragma once
+// `bombard simulate`: bots play the real game headless for hours and report how fast they progress.
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bombard::simulate {
+
+struct SimulateArgs {
+  std::string profile = "active";
+  double hours = 10;
+  uint32_t seed = 1;
+  std::string out_dir = "simulation";
+  bool all = false;      // every profile over `seeds` seeds, on all cores, with the table of medians
+  int seeds = 5;
+  int jobs = 0;          // 0: one per core
+  bool quiet = false;    // no progress bar, no table (a child of --all)
+  std::string check;     // a balance band file: fail when the run leaves it
+  float frame_time = 1.0f / 30;
+};
+
+// Draws the plot of first clears against hours: (profile, points) per run.
+using PlotWriter = std::function<bool(const std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>>&,
+                                      const std::string& title, const std::string& note, const std::string& path,
+                                      std::string* error)>;
+
+// Runs the command; the exit status (0 when every run finished and the check, if any, held).
+int RunSimulate(const SimulateArgs& args, std::ostream& out, std::ostream& err, const PlotWriter& plot);
+
+}  // namespace bombard::simulate
