@@ -12,3 +12,10 @@ foreach(scenario IN LISTS BOMBARD_SCENARIOS)
     set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "BOMBARD_TEST_SCENES=1")
   endif()
 endforeach()
+
+# The balance check: the first two hours of an active player, seeded, must stay within the band of
+# the tuned content (docs/balance.md).
+add_test(NAME balance/active_two_hours
+  COMMAND $<TARGET_FILE:bombard> simulate --profile active --hours 2 --seed 1 --quiet
+    --out ${CMAKE_CURRENT_BINARY_DIR}/balance-check --check tests/balance/active_band.json
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,0 +1,50 @@
+// The balance simulator: hours of play per second of wall time for each bot, beside the same game
+// run for the same time with nobody playing, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "TempStoreDir.h"
+#include "simulate/Simulation.h"
+
+using namespace bombard::simulate;
+
+namespace {
+
+void RunProfile(benchmark::State& state, const char* profile, bool bot) {
+  double game_seconds = 0, wall = 0;
+  for (auto _ : state) {
+    TempStoreDir dir("simulate");
+    SimOptions o;
+    o.profile = profile;
+    o.hours = 0.5;
+    o.store_path = dir.Path("progress.db");
+    SimResult r;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    if (bot) {
+      ok = RunSimulation(o, &r, &error);
+    } else {
+      GameDriver g(o.store_path, 1);
+      ok = g.Open(&error);
+      for (double t = 0; ok && t < o.hours * 3600; t += o.frame_time) g.Frame(o.frame_time);
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game_seconds += o.hours * 3600;
+  }
+  state.counters["x_realtime"] = game_seconds / wall;
+}
+
+void BM_SimulateNobody_baseline(benchmark::State& s) { RunProfile(s, "active", false); }
+void BM_SimulateActive(benchmark::State& s) { RunProfile(s, "active", true); }
+void BM_SimulateIdle(benchmark::State& s) { RunProfile(s, "idle", true); }
+BENCHMARK(BM_SimulateNobody_baseline)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateActive)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateIdle)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

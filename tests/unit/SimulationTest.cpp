@@ -1,0 +1,91 @@
+// The balance simulator's report: its files read back as written, malformed ones are refused, and
+// the medians treat a run that never cleared a stage as slower than any that did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "simulate/Simulation.h"
+
+using namespace bombard::simulate;
+
+namespace {
+
+SimResult Cleared(std::initializer_list<std::pair<int, double>> clears) {
+  SimResult r;
+  for (auto [stage, h] : clears) r.clear_play_hours[size_t(stage)] = r.clear_hours[size_t(stage)] = h;
+  return r;
+}
+
+TEST(Simulation, FilesReadBackAsWritten) {
+  SimResult r = Cleared({{0, 0.01}, {1, 0.25}, {7, 3.5}});
+  r.clear_hours[7] = 9.5;  // a casual player's life runs ahead of its play time
+  SimSample s;
+  s.hours = 1.5, s.play_hours = 0.25, s.stage = 3, s.clears = 4, s.gold = 1.5e20f, s.crystals = 30, s.coins = 7;
+  s.dps = 1234.5f;
+  s.levels = {2, 3, 4, 5, 6, 7, 8};
+  r.samples = {s, s};
+  std::stringstream series, clears;
+  WriteSeriesCsv(r, series);
+  WriteClearsCsv(r, clears);
+  SimResult back;
+  ASSERT_TRUE(ReadSeriesCsv(series, &back));
+  ASSERT_TRUE(ReadClearsCsv(clears, &back));
+  ASSERT_EQ(back.samples.size(), 2u);
+  EXPECT_FLOAT_EQ(back.samples[1].gold, 1.5e20f);
+  EXPECT_FLOAT_EQ(back.samples[1].levels[6], 8);
+  EXPECT_DOUBLE_EQ(back.clear_play_hours[7], 3.5);
+  EXPECT_DOUBLE_EQ(back.clear_hours[7], 9.5);
+  EXPECT_TRUE(std::isnan(back.clear_play_hours[8]));
+}
+
+TEST(Simulation, MalformedFilesAreRefused) {
+  const char* bad[] = {
+      "",                                       // no header
+      "stage,play_hours,hours\n0,1,1\n",        // 39 stages missing
+      "stage,play_hours,hours\n40,1,1\n",       // no such stage
+      "stage,play_hours,hours\n0,abc,1\n",      // not a number
+  };
+  for (const char* text : bad) {
+    std::stringstream in(text);
+    SimResult r;
+    EXPECT_FALSE(ReadClearsCsv(in, &r)) << text;
+  }
+  std::stringstream short_row("hours,play_hours,stage,first_clears,gold,crystals,rusty_coins,dps\n1,2,3\n");
+  SimResult r;
+  EXPECT_FALSE(ReadSeriesCsv(short_row, &r));
+}
+
+TEST(Simulation, MedianCountsNeverAsSlowest) {
+  const std::vector<SimResult> runs = {Cleared({{0, 1}, {1, 4}}), Cleared({{0, 3}}), Cleared({{0, 2}, {1, 5}})};
+  const auto m = MedianClearHours(runs, true);
+  EXPECT_DOUBLE_EQ(m[0], 2);
+  EXPECT_DOUBLE_EQ(m[1], 5);  // the run that never cleared stage 1 counts as the slowest
+  EXPECT_TRUE(std::isnan(m[2]));
+  const auto two = MedianClearHours({Cleared({{0, 1}}), Cleared({})}, true);
+  EXPECT_DOUBLE_EQ(two[0], 1);  // the lower of two
+}
+
+TEST(Simulation, ActiveBotProgressesThroughTheRealGame) {
+  const std::string dir = ::testing::TempDir() + "/bombard-sim-test";
+  std::filesystem::create_directories(dir);
+  SimOptions o;
+  o.profile = "active";
+  o.hours = 0.1;
+  o.store_path = dir + "/progress.db";
+  std::filesystem::remove(o.store_path);
+  SimResult r;
+  std::string error;
+  ASSERT_TRUE(RunSimulation(o, &r, &error)) << error;
+  // Six minutes of play beat the first boss and moved on to its next map.
+  EXPECT_FALSE(std::isnan(r.clear_play_hours[0]));
+  ASSERT_FALSE(r.samples.empty());
+  EXPECT_GE(r.samples.back().stage, 1);
+  EXPECT_GT(r.samples.back().levels[0], 1);  // bought damage upgrades
+  o.profile = "nobody";
+  EXPECT_FALSE(RunSimulation(o, &r, &error));
+  EXPECT_NE(error.find("nobody"), std::string::npos);
+}
+
+}  // namespace
