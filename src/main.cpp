@@ -1,28 +1,17 @@
 // `bombard`: the game in a window; `bombard scenario FILE|DIR...`: scenario files played headless.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "frontend/Window.h"
 #include "frontend/StagePlot.h"
-#include "scenario/ScenarioRunner.h"
+#include "frontend/Window.h"
+#include "scenario/ScenarioCommand.h"
 #include "simulate/SimulateCommand.h"
-
-namespace {
-
-bool EnvFlag(const char* name) {
-  const char* v = std::getenv(name);
-  return v && std::string(v) == "1";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using bombard::frontend::WindowOptions;
-  using bombard::scenario::ScenarioRunner;
 
   CLI::App app{"Bombard: airplanes bomb monsters. With no command, the game plays in a window."};
   app.require_subcommand(0, 1);
@@ -41,15 +30,8 @@ int main(int argc, char** argv) {
   app.add_option("--settings", window.settings_path,
                  "the operator's settings file (default: $XDG_CONFIG_HOME/bombard/settings.json)");
 
-  CLI::App* scenario = app.add_subcommand("scenario", "play scenario files headless and check them");
-  ScenarioRunner::Options options;
-  std::vector<std::string> paths;
-  bool list = false;
-  scenario->add_option("--store", options.store_path, "run against this store file (kept) instead of fresh ones");
-  scenario->add_flag("--list", list, "print the scenario files the paths name, one a line, and run none");
-  // The runner's own test scene, for its tests only (also BOMBARD_TEST_SCENES=1); not in the help.
-  scenario->add_flag("--test-scenes", options.test_scenes)->group("");
-  scenario->add_option("paths", paths, "scenario files, or folders of *.scn files")->required();
+  bombard::scenario::ScenarioCommand scenario;
+  bombard::scenario::AddScenarioCommand(app, scenario);
 
   CLI::App* simulate = app.add_subcommand("simulate", "bots play the game headless for hours: time series, table, plot");
   bombard::simulate::SimulateArgs sim;
@@ -76,17 +58,6 @@ int main(int argc, char** argv) {
     return bombard::simulate::RunSimulate(sim, std::cout, std::cerr, plot);
   }
 
-  if (*scenario) {
-    if (list) {
-      std::vector<std::string> problems;
-      for (const std::string& f : ScenarioRunner::Collect(paths, &problems)) std::cout << f << "\n";
-      for (const std::string& p : problems) std::cerr << p << "\n";
-      return problems.empty() ? 0 : 1;
-    }
-    if (options.store_path.empty()) options.store_path = window.store_path;
-    options.test_scenes = options.test_scenes || EnvFlag("BOMBARD_TEST_SCENES");
-    ScenarioRunner runner(options, std::cout);
-    return runner.Run(paths);
-  }
+  if (*scenario.command) return bombard::scenario::RunScenarioCommand(scenario, window.store_path);
   return bombard::frontend::RunWindow(window);
 }
