@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   app.add_option("--record", window.record, "write the session as a scenario file");
   app.add_flag("--demo", window.demo, "play the unattended demo");
   app.add_flag("--offscreen", window.offscreen, "never open a visible window");
-  app.add_option("--scene", window.scene, "the first scene to load");
+  app.add_option("--scene", window.scene, "the first scene: Intro (the default: terms, then loading), SampleScene (the game) or Preview (the animation preview)")
+      ->check(CLI::IsMember({"Intro", "SampleScene", "Preview"}));
   app.add_option("--demo-dir", window.demo_dir, "folder for the demo's screenshots");
   app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays");
   app.add_option("--seed", window.seed, "random seed (0: from the clock)");

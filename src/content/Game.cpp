@@ -24,13 +24,14 @@ void RegisterScenes(platform::Engine& engine, const std::string& asset_dir) {
   engine.AddScene("SampleScene", [asset_dir](platform::Scene& scene, std::string* error) {
     return BuildSceneFromFile(scene, asset_dir, "SampleScene.json", error);
   });
-  // The intro with its terms agreement and the animation preview are built later.
-  for (const char* later : {"Intro", "Preview"}) {
-    engine.AddScene(later, [name = std::string(later)](platform::Scene&, std::string* error) {
-      if (error) *error = "scene \"" + name + "\" is not available yet";
-      return false;
-    });
-  }
+  engine.AddScene("Intro", [asset_dir](platform::Scene& scene, std::string* error) {
+    return BuildSceneFromFile(scene, asset_dir, "Intro.json", error);
+  });
+  // The animation preview is built later.
+  engine.AddScene("Preview", [](platform::Scene&, std::string* error) {
+    if (error) *error = "scene \"Preview\" is not available yet";
+    return false;
+  });
 }
 
 }  // namespace bombard::content

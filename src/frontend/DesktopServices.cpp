@@ -10,16 +10,25 @@ extern char** environ;
 
 namespace bombard::frontend {
 
+DesktopServices::DesktopServices() : probe_(std::make_unique<platform::NetworkProbe>()) {}
+
 DesktopServices::~DesktopServices() { Reap(); }
 
-void DesktopServices::OpenUrl(const std::string& url) {
-  last_url_ = url;
-  if (url.empty()) return;
-  std::string program = "xdg-open", address = url;
-  char* argv[] = {program.data(), address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) children_.push_back(pid);
-  else Log("cannot open " + url + ": xdg-open is not available");
+void DesktopServices::Launch(const std::string& url) {
+  // gio ends its options with "--"; xdg-open takes none, and a checked address starts with its
+  // scheme, so it is never read as one.
+  std::string address = url;
+  std::string gio[] = {"gio", "open", "--"}, xdg[] = {"xdg-open"};
+  char* with_gio[] = {gio[0].data(), gio[1].data(), gio[2].data(), address.data(), nullptr};
+  char* with_xdg[] = {xdg[0].data(), address.data(), nullptr};
+  for (char** argv : {with_gio, with_xdg}) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
+      children_.push_back(pid);
+      return;
+    }
+  }
+  Log("cannot open " + Printable(url) + ": neither gio nor xdg-open is available");
 }
 
 void DesktopServices::Log(const std::string& line) {
@@ -28,6 +37,7 @@ void DesktopServices::Log(const std::string& line) {
 }
 
 void DesktopServices::Reap() {
+  if (probe_->Answered()) SetNetworkReachable(probe_->Reachable());
   children_.erase(std::remove_if(children_.begin(), children_.end(),
                                  [](pid_t pid) {
                                    int status = 0;

@@ -1,26 +1,35 @@
 #pragma once
-// App services on a desktop: the browser through xdg-open (no shell), the log on standard error.
+// App services on a desktop: the browser through a launcher process (no shell), the log on standard
+// error, network reachability from the system's interfaces.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "platform/AppServices.h"
+#include "platform/NetworkProbe.h"
 
 namespace bombard::frontend {
 
 class DesktopServices : public platform::AppServices {
  public:
+  DesktopServices();
   ~DesktopServices() override;
-  // Starts `xdg-open URL` as a child process; the address is passed as one argument, never parsed.
-  void OpenUrl(const std::string& url) override;
   // Keeps the line (for the game) and writes it to standard error.
   void Log(const std::string& line) override;
-  // Collects browser launchers that have finished. Call once per frame.
+  // Collects browser launchers that have finished and takes the network probe's last answer.
+  // Call once per frame.
   void Reap();
   void set_echo(bool on) { echo_ = on; }
 
+ protected:
+  // Starts `gio open -- URL`, or `xdg-open URL` where gio is missing, as a child process with an
+  // argument vector; the address is one argument and never reaches a shell.
+  void Launch(const std::string& url) override;
+
  private:
+  std::unique_ptr<platform::NetworkProbe> probe_;
   std::vector<pid_t> children_;
   bool echo_ = true;
 };

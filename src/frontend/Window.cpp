@@ -112,9 +112,11 @@ int RunDemo(const WindowOptions& options, bool visible) {
         PushMouse(SDL_MOUSEBUTTONUP, hx, hy, game->window());
         held = false;
       } else if (now >= next_press) {
-        // The help a first start shows covers the field: close it first, as a player would.
-        platform::GameObject* a = ControlFor(*s, "Help", 1);
-        if (!a) a = ControlFor(*s, "launch_bomb");
+        // As a player would: agree to the terms and start, then close the help a first start
+        // shows over the field, then attack.
+        platform::GameObject* a = nullptr;
+        for (const auto& [op, arg] : {std::pair{"agree", -1}, {"PlayGameScene", -1}, {"Help", 1}, {"launch_bomb", -1}})
+          if (!a) a = ControlFor(*s, op, arg);
         if (a) {
           const ScreenBox b = ScreenLayout::BoxOf(*a);
           hx = b.cx, hy = b.cy;

@@ -13,7 +13,7 @@ struct WindowOptions {
   std::string record;            // write the session as a scenario file here (replayable)
   bool demo = false;             // play the unattended demo even when a display exists
   bool offscreen = false;        // never open a visible window (offscreen video driver)
-  std::string scene = "SampleScene";  // the first scene to load
+  std::string scene = "Intro";   // the first scene to load: Intro, SampleScene or Preview
   std::string demo_dir;          // demo screenshots folder; empty: a new folder under /tmp
   double demo_seconds = 20;      // game time the demo plays
   uint32_t seed = 0;             // random seed; 0: taken from the clock

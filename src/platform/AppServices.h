@@ -21,9 +21,33 @@ class AppServices {
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
-  // Opens `url` in the platform's browser without a shell. The headless form only records it.
-  virtual void OpenUrl(const std::string& url) { last_url_ = url; }
+  // Opens `url` in the platform's browser without a shell, when it is a web address (see
+  // IsWebAddress); anything else is refused and logged. True when it was handed on.
+  bool OpenUrl(const std::string& url) {
+    if (!IsWebAddress(url)) {
+      Log("refused to open \"" + Printable(url) + "\": only http and https addresses are opened");
+      return false;
+    }
+    last_url_ = url;
+    Launch(url);
+    return true;
+  }
+  // The last address opened, empty before any.
   const std::string& LastUrl() const { return last_url_; }
+  // An http:// or https:// address (scheme in any case) with something after the scheme and no
+  // control character anywhere (the address goes to the browser as one argument, spaces and all).
+  static bool IsWebAddress(const std::string& url) {
+    auto starts = [&](const char* scheme) {
+      size_t n = 0;
+      for (; scheme[n]; ++n)
+        if (n >= url.size() || (url[n] | 0x20) != scheme[n]) return false;
+      return url.size() > n;
+    };
+    if (!starts("http://") && !starts("https://")) return false;
+    for (unsigned char c : url)
+      if (c < 0x20 || c == 0x7f) return false;
+    return true;
+  }
 
   bool NetworkReachable() const { return network_; }
   void SetNetworkReachable(bool on) { network_ = on; }
@@ -43,9 +67,17 @@ class AppServices {
   const std::vector<std::string>& LogLines() const { return log_; }
 
  protected:
-  std::string last_url_;
+  // Hands a checked web address to the browser. The headless form only records it.
+  virtual void Launch(const std::string& url) { (void)url; }
+  // `text` with control characters shown as '?', for a log line.
+  static std::string Printable(std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+  }
 
  private:
+  std::string last_url_;
   std::string pending_scene_;
   bool quit_ = false;
   bool network_ = true;

@@ -1,11 +1,13 @@
 #include "content/Behaviours.h"
 #include "platform/Binding.h"
 #include "shell/ButtonAnimation.h"
+#include "shell/Intro.h"
 #include "shell/UIManager.h"
 
 namespace bombard {
 void RegisterShellBehaviours() {
   platform::RegisterBehaviour<ButtonAnimation>();
   platform::RegisterBehaviour<UIManager>();
+  platform::RegisterBehaviour<Intro>();
 }
 }  // namespace bombard

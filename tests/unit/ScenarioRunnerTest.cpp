@@ -170,7 +170,6 @@ TEST_F(ScenarioRunnerTest, ABadLineStopsTheFileWithItsReason) {
       {"dump everything", "usage: dump store"},
       {"ad fill off", "the advertising service is not available yet (ad fill off)"},
       {"ad earn", "the advertising service is not available yet (ad earn)"},
-      {"start Intro", "cannot start \"Intro\": scene \"Intro\" is not available yet"},
       {"start Preview", "cannot start \"Preview\": scene \"Preview\" is not available yet"},
       {"start Nowhere", "cannot start \"Nowhere\": unknown scene \"Nowhere\""},
   };
