@@ -1,8 +1,12 @@
 #include "combat/BossTimer.h"
+#include "combat/Bullet.h"
+#include "combat/Bullet2.h"
 #include "combat/CombatTextManage.h"
 #include "combat/Damage.h"
 #include "combat/Damage_Spawn.h"
 #include "combat/DestroyEffect.h"
+#include "combat/Dron_Damage.h"
+#include "combat/Drone.h"
 #include "combat/EffectDie.h"
 #include "combat/HIt.h"
 #include "combat/Monster.h"
@@ -29,5 +33,9 @@ void RegisterCombatBehaviours() {
   platform::RegisterBehaviour<DestroyEffect>();
   platform::RegisterBehaviour<SelfDestruct>();
   platform::RegisterBehaviour<RockRotation>();
+  platform::RegisterBehaviour<Drone>();
+  platform::RegisterBehaviour<Bullet>();
+  platform::RegisterBehaviour<Bullet2>();
+  platform::RegisterBehaviour<Dron_Damage>();
 }
 }  // namespace bombard

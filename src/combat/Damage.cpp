@@ -9,15 +9,10 @@
 
 namespace bombard {
 
-void Damage::Describe(platform::Describer<Damage>& d) {
-  d.field("Damage_text", &Damage::Damage_text).field("arrDecimal", &Damage::arrDecimal).op("Die", &Damage::Die);
-}
-
-std::string Damage::FormatGold(float gold) const { return ::bombard::FormatGold(gold); }
+void Damage::Describe(platform::Describer<Damage>& d) { DescribeNumber(d); }
 
 void Damage::Created() {
-  arrDecimal.assign(GoldUnits().begin(), GoldUnits().end());
-  scene().calls().Once(this, "Die", kLifetime);
+  StartNumber();
   DataController& dc = DataController::Instance();
   // The same figure the monster took: same formula, same rounding, same stored roll. It is worked
   // out as the number is placed, right after its own hit, so a second hit in the same physics step
@@ -28,11 +23,5 @@ void Damage::Created() {
     SetLabelText(Damage_text,
                  "<color=#ff0000>" + FormatGold(RoundHalfEven(Monster::BombDamage(dc.Critical()))) + "</color>");
 }
-
-void Damage::Frame() {
-  object().TranslateWorld(object().Up() * scene().DeltaTime());
-}
-
-void Damage::Die() { scene().Remove(&object()); }
 
 }  // namespace bombard

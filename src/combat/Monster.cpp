@@ -88,6 +88,22 @@ float Monster::BombDamage(float m) {
   return d;
 }
 
+float Monster::DroneDamage(bool* critical) {
+  // Single precision, in the order the drone's damage number recomputes it.
+  DataController& dc = DataController::Instance();
+  const float attack = dc.Drone_Attack();
+  float e = attack + attack * dc.RelicDroneDamage_x();
+  e = e * dc.Drone_Attack_X();
+  const float chance = dc.Drone_Criticalper();
+  const bool crit = dc.Drone_CriticalperRandomIndex() <= chance + chance * dc.RelicDroneCriticalper_x();
+  if (crit) {
+    const float c = dc.Drone_Critical();
+    e = e * (c + c * dc.RelicDroneCritical_x());
+  }
+  if (critical) *critical = crit;
+  return e;
+}
+
 void Monster::LowerHp(float damage) {
   if (!Hp_Bar || !Hp_Bar->slider) return;  // a monster without its bar takes no damage
   platform::Slider& bar = *Hp_Bar->slider;
@@ -109,16 +125,7 @@ void Monster::Contact(const std::string& other_tag) {
     if (hub) hub->DamageText();
   } else if (other_tag == "bullet") {
     dc.Drone_CriticalperRandom();
-    const float r = dc.Drone_CriticalperRandomIndex();
-    const float attack = dc.Drone_Attack();
-    float e = attack + attack * dc.RelicDroneDamage_x();
-    e = e * dc.Drone_Attack_X();
-    const float chance = dc.Drone_Criticalper();
-    if (r <= chance + chance * dc.RelicDroneCriticalper_x()) {
-      const float crit = dc.Drone_Critical();
-      e = e * (crit + crit * dc.RelicDroneCritical_x());
-    }
-    LowerHp(e);
+    LowerHp(DroneDamage());
     DeathCheck();
     if (hub) hub->Drone_DamageText();
   }

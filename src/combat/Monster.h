@@ -40,6 +40,9 @@ class Monster : public platform::Behaviour {
 
   // Damage of one bomb hit from the stored stats and multiplier `m`, before rounding. Any time.
   static float BombDamage(float m);
+  // Damage of one drone bullet hit from the stored stats and the stored drone roll, before
+  // rounding; `critical` (when given) says whether the roll made it a critical hit. Any time.
+  static float DroneDamage(bool* critical = nullptr);
 
  private:
   void LowerHp(float damage);

@@ -34,6 +34,8 @@ std::vector<Job> Jobs() {
   for (int i = 0; i < 15; ++i) add("bomb" + std::to_string(i), [i] { return PaintBomb(i); });
   for (int i = 0; i < 11; ++i) add("Airplane" + std::to_string(i), [i] { return PaintAirplane(i); });
   for (int i = 0; i < 10; ++i) add("Drone" + std::to_string(i), [i] { return PaintDrone(i); });
+  add("DroneGun", PaintDroneGun);
+  add("DroneShot", PaintDroneShot);
   for (int i = 0; i < 24; ++i) add("Relic" + std::to_string(i), [i] { return PaintRelic(i); });
   for (int i = 0; i < 15; ++i) add("level" + std::to_string(i), [i] { return PaintLevel(i); });
   for (const char* ui : {"Coin", "Crystal", "Gold", "Star", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel",
@@ -104,6 +106,8 @@ std::vector<std::string> ArtBook::GameNames() {
   family("Airplane", 11);
   family("AirPlane", 11);
   family("Drone", 10);
+  out.push_back("DroneGun");
+  out.push_back("DroneShot");
   family("level", 15);
   family("Relic", 24);
   for (const char* ui : {"Coin", "Crystal", "Gold", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel", "Button",

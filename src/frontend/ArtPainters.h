@@ -25,6 +25,9 @@ PixelCanvas PaintBomb(int index);
 PixelCanvas PaintAirplane(int index);
 // Drone of level index 0..9.
 PixelCanvas PaintDrone(int index);
+// The drone's gun pod ("DroneGun") and its muzzle flash ("DroneShot").
+PixelCanvas PaintDroneGun();
+PixelCanvas PaintDroneShot();
 // Relic 0..23.
 PixelCanvas PaintRelic(int index);
 // Level badge of kind 0..14.

@@ -1,17 +1,19 @@
 #pragma once
 // The equipment screen: lists the 15 bombs and 10 airplanes, equips one of each, merges copies
 // into the next kind, and switches the flying airplane for the launcher (also the fever airplane).
-// The third page belongs to the drone; its fields are declared here, its redraw comes with the drone.
+// The third page is the drone's: bought once with rusty coins, its level raised by chance.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Template.h"
 
 namespace bombard {
 
 class BombSpawn;
+class Drone;
 
 class Airplane : public platform::Behaviour {
  public:
@@ -34,7 +36,7 @@ class Airplane : public platform::Behaviour {
   std::vector<float> speed;  // base attack interval per airplane, 0..10
   std::vector<platform::GameObject*> wear_Bomb, wear_Airplane;
 
-  // Drone page. Its operations, its redraw and its reference to the drone arrive with the drone.
+  // Drone page.
   platform::GameObject* Drone_Name = nullptr;
   platform::GameObject* Drone_effect1 = nullptr;
   platform::GameObject* Drone_effect2 = nullptr;
@@ -44,17 +46,26 @@ class Airplane : public platform::Behaviour {
   platform::GameObject* DroneUpgrade = nullptr;
   platform::GameObject* DroneP_Upgrade = nullptr;
   platform::GameObject* DronIcon = nullptr;
+  Drone* drone = nullptr;  // the drone on the field, once placed
   platform::GameObject* Drone_Defence = nullptr;
   platform::GameObject* Notification = nullptr;  // the screen's help text, set by next
   platform::GameObject* Drone_property = nullptr;
   std::vector<std::string> Drone_property_index;
   std::vector<platform::GameObject*> Drone_property_text;
   platform::GameObject* Drone_property_Image = nullptr;
+  // The drone is placed from this template under Drone_Spawn when it is bought, and at start-up when
+  // it is owned; an unowned drone has no object and never fires.
+  platform::Template* DroneTemplate = nullptr;
+  platform::GameObject* Drone_Spawn = nullptr;
+
+  static constexpr float kDronePrice = 100;   // rusty coins
+  static constexpr float kAttemptPrice = 25;  // crystals
+  static constexpr int32_t kTopDroneLevel = 9;
 
   bool WantsFrame() const override { return false; }
   // Draws the bomb tab as open and mirrors the stored equipment.
   void Created() override;
-  // Redraws the lists and equip labels from the store each time the screen opens.
+  // Redraws the lists, the equip labels and the drone page from the store each time the screen opens.
   void Shown() override;
 
   // Adds 0.1 to the count of bomb `what`; nothing is redrawn.
@@ -80,12 +91,32 @@ class Airplane : public platform::Behaviour {
   // Redraws the airplane equip labels (none is worn while the fever airplane flies).
   void Select_result2();
 
+  // Buys the drone for 100 rusty coins, places it and redraws the page.
+  void Buy_Drone();
+  // A level attempt for 25 crystals: one level up on success, one down on failure.
+  void Strenge_Drone();
+  // A level attempt for 1 protection ticket: one level up on success, none lost on failure.
+  void Protect_Drone();
+  // Redraws the drone page and, for an owned drone, applies its level (attack, interval, pictures).
+  void Drone_Refresh();
+  // Timed, 1 s after an attempt: hides the result banners.
+  void D_PropertyDie();
+
+  // Whether an attempt at level `level` (0..8) fails with `roll` (0..999).
+  static bool AttemptFails(int32_t level, int32_t roll);
+  // The text of `list` for drone level `what` (truncated), or empty when there is none.
+  static std::string DroneText(const std::vector<std::string>& list, float what);
+  // Reads a decimal text ("1.5") as a number; false when it is not one.
+  static bool DecimalText(const std::string& text, float* out);
+
   // A stored number used as an index, truncated toward zero; -1 when it is not a number or too large.
   static int32_t StoredIndex(float value);
 
  private:
   void HideAirplanes();
   void Merge(int32_t what, bool bombs);
+  void PlaceDrone();
+  void Attempt(bool protectedAttempt);
 };
 
 }  // namespace bombard

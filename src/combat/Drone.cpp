@@ -1,0 +1,50 @@
+#include "combat/Drone.h"
+
+#include "combat/ControlSwitch.h"
+#include "platform/Scene.h"
+#include "state/DataController.h"
+#include "upgrades/Airplane.h"
+
+namespace bombard {
+
+void Drone::Describe(platform::Describer<Drone>& d) {
+  d.field("bullet", &Drone::bullet)
+      .field("bullet_Spawn", &Drone::bullet_Spawn)
+      .field("Shot", &Drone::Shot)
+      .field("airplane", &Drone::airplane)
+      .op("SpeedChange", &Drone::SpeedChange)
+      .op("Launch_bullet", &Drone::Launch_bullet)
+      .op("ShotDown", &Drone::ShotDown);
+}
+
+void Drone::Created() { StartRhythm(); }
+
+void Drone::StartRhythm() {
+  scene().calls().Repeat(this, "Launch_bullet", 0, DataController::Instance().Drone_speed());
+}
+
+void Drone::SpeedChange(float what) {
+  // An interval text that is missing or no number leaves the stored interval; the rhythm still
+  // restarts, as after any level change.
+  float seconds = 0;
+  if (airplane && Airplane::DecimalText(airplane->DroneText(airplane->Drone_effect2_Index, what), &seconds))
+    DataController::Instance().Drone_speed(seconds);
+  else
+    scene().problems().push_back("Drone: no interval text for level " + std::to_string(what));
+  scene().calls().CancelAll(this);
+  StartRhythm();
+}
+
+void Drone::Launch_bullet() {
+  if (!bullet.empty() && bullet[0]) scene().Place(*bullet[0], bullet_Spawn);
+  if (object().image) object().image->enabled = false;
+  SetShown(Shot, true);
+  scene().calls().Once(this, "ShotDown", kShotTime);
+}
+
+void Drone::ShotDown() {
+  if (object().image) object().image->enabled = true;
+  SetShown(Shot, false);
+}
+
+}  // namespace bombard

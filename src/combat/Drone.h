@@ -1,0 +1,40 @@
+#pragma once
+// The drone: fires one bullet every Drone_speed seconds from the moment it is created, with a short
+// firing picture per shot. A level change restarts the rhythm with a shot at once.
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+
+namespace bombard {
+
+class Airplane;
+
+class Drone : public platform::Behaviour {
+ public:
+  BOMBARD_BEHAVIOUR(Drone)
+
+  static constexpr float kShotTime = 0.2f;
+
+  std::vector<platform::Template*> bullet;      // bullet templates; the first is fired
+  platform::GameObject* bullet_Spawn = nullptr;  // muzzle point; bullets are placed under it
+  platform::GameObject* Shot = nullptr;          // firing picture, shown for 0.2 s per shot
+  Airplane* airplane = nullptr;                  // the drone page, source of the interval texts
+
+  bool WantsFrame() const override { return false; }
+  // Starts the rhythm at the stored interval: a shot at once, then one per Drone_speed seconds.
+  void Created() override;
+
+  // Sets Drone_speed from the interval text of level `what` and restarts the rhythm.
+  void SpeedChange(float what);
+  // Timed: fires one bullet and shows the firing picture.
+  void Launch_bullet();
+  // Timed, 0.2 s after a shot: the drone's own picture again.
+  void ShotDown();
+
+ private:
+  void StartRhythm();
+};
+
+}  // namespace bombard
