@@ -1,16 +1,22 @@
 #pragma once
-// Builds a scene from its content file (docs/content-format.md): objects, templates, controls and
-// their bindings, behaviours and their fields, and the tables they read.
-#include <map>
-#include <memory>
+// Builds a scene from its content file (docs/content-format.md): templates, then objects in file
+// order, then the behaviours' fields and the controls' bindings once everything they may name
+// exists. The pieces: ContentFiles (files, includes, tables), Expression ({EXPR}), Repeat,
+// NodeParts (one reader per part), References (paths, templates, behaviours, bindings).
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "content/ContentCheck.h"
+#include "content/ContentFiles.h"
+#include "content/Expression.h"
+#include "content/NodeParts.h"
 #include "platform/Scene.h"
 
 namespace bombard::content {
+
+class References;
 
 class SceneLoader {
  public:
@@ -21,54 +27,53 @@ class SceneLoader {
   // naming the file, the entry and what is wrong.
   bool Build(platform::Scene& scene, const std::string& file, std::string* error);
 
-  // A table column as numbers or texts (tables/NAME.json); false with `error` when absent.
-  bool Column(const std::string& table, const std::string& column, nlohmann::json* out, std::string* error);
-
  private:
-  struct Where {
-    std::string file;
-    std::string entry;
-  };
+  // A behaviour made while building, its fields set once every object and template exists.
   struct PendingBehaviour {
     platform::Behaviour* behaviour;
     platform::GameObject* object;
     platform::Template* tmpl;  // null for scene objects
     nlohmann::json fields;
+    Vars vars;          // the repeat variables its node was made with
+    long long copies;   // copies of its node made by the enclosing repeats
     Where where;
   };
   struct PendingBinding {
-    std::vector<platform::ControlBinding>* list;
-    platform::ControlBinding* single;
+    BindingText slot;
     platform::GameObject* object;
     platform::Template* tmpl;
-    std::string text;
     Where where;
   };
-  using Vars = std::map<std::string, long long>;
+  // Where new copies go: under `parent` in template `tmpl` (both may be null), or, with
+  // `new_template`, each copy a template of its own.
+  struct Place {
+    platform::GameObject* parent = nullptr;
+    platform::Template* tmpl = nullptr;
+    bool new_template = false;
+  };
 
-  bool LoadJson(const std::string& file, nlohmann::json* out);
-  bool ExpandIncludes(nlohmann::json& node, const std::string& file, int depth, std::vector<nlohmann::json>* out,
-                      std::vector<std::string>* files);
-  bool Substitute(nlohmann::json& value, const Vars& vars, const Where& where);
-  bool SubstituteText(const std::string& in, const Vars& vars, const Where& where, nlohmann::json* out);
-  bool Evaluate(const std::string& expr, const Vars& vars, const Where& where, nlohmann::json* out);
-  bool BuildNodes(const nlohmann::json& node, platform::GameObject* parent, platform::Template* tmpl,
-                  const Vars& vars, const std::string& file, const std::string& entry);
-  bool ApplyNode(const nlohmann::json& node, platform::GameObject* o, platform::Template* tmpl, const Where& where);
-  bool ResolveBehaviour(PendingBehaviour& p);
-  bool ResolveBinding(PendingBinding& p);
+  bool BuildList(const nlohmann::json& raw, const std::string& file, const Place& place, const Vars& vars,
+                 const std::string& entry, long long copies, int depth);
+  bool BuildCopies(const nlohmann::json& node, const std::string& file, const Place& place, const Vars& vars,
+                   const std::string& entry, long long copies, int depth);
+  bool ReadBehaviours(const nlohmann::json& node, platform::GameObject* o, platform::Template* tmpl,
+                      const Vars& vars, long long copies, const Where& where);
+  bool Counted(platform::GameObject* o, bool live, const Where& where);
+  bool ResolveFields(PendingBehaviour& p);
   bool SetField(PendingBehaviour& p, const platform::FieldInfo& f, const nlohmann::json& value);
-  platform::GameObject* ResolveObject(const std::string& path, platform::GameObject* from, platform::Template* tmpl);
-  platform::Behaviour* ResolveBehaviourRef(const std::string& text, const std::string& cls, platform::GameObject* from,
-                                           platform::Template* tmpl);
+  bool ListOf(PendingBehaviour& p, const platform::FieldInfo& f, const nlohmann::json& value,
+              nlohmann::json* list);
+  bool CheckRequired(PendingBehaviour& p);
   bool Fail(const Where& where, const std::string& what);
 
-  std::string asset_dir_;
+  ContentFiles files_;
+  CellReader cells_;
   platform::Scene* scene_ = nullptr;
-  std::map<std::string, nlohmann::json> tables_;
+  References* refs_ = nullptr;
   std::vector<PendingBehaviour> behaviours_;
   std::vector<PendingBinding> bindings_;
-  std::map<std::string, std::vector<platform::Template*>> unused_;
+  size_t objects_ = 0;
+  size_t bodies_ = 0;
   std::string error_;
 };
 

@@ -7,12 +7,12 @@
 #include <set>
 
 #include "platform/Behaviour.h"
+#include "platform/FieldAccess.h"
 #include "state/DataController.h"
 
 namespace bombard::frontend {
 
 using platform::Behaviour;
-using platform::FieldKind;
 using platform::GameObject;
 
 namespace {
@@ -113,26 +113,13 @@ std::string SessionRecorder::AddressOf(const platform::Scene& scene, const GameO
     for (const auto& bp : o->behaviours()) {
       Behaviour& b = *bp;
       for (const platform::FieldInfo& f : b.Type().fields) {
+        if (!platform::IsReferenceKind(f.kind)) continue;
         std::vector<std::pair<size_t, bool>> hits;  // (index, is list)
-        switch (f.kind) {
-          case FieldKind::Object:
-            if (*static_cast<GameObject**>(f.addr(b)) == &control) hits.push_back({0, false});
-            break;
-          case FieldKind::ObjectList: {
-            const auto& v = *static_cast<std::vector<GameObject*>*>(f.addr(b));
-            for (size_t i = 0; i < v.size(); ++i)
-              if (v[i] == &control) hits.push_back({i, true});
-            break;
-          }
-          case FieldKind::Behaviour:
-            if (Behaviour* r = f.get_ref(b, 0); r && &r->object() == &control) hits.push_back({0, false});
-            break;
-          case FieldKind::BehaviourList:
-            for (size_t i = 0, n = f.size(b); i < n; ++i)
-              if (Behaviour* r = f.get_ref(b, i); r && &r->object() == &control) hits.push_back({i, true});
-            break;
-          default:
-            break;
+        const bool is_list = platform::IsListKind(f.kind);
+        for (size_t i = 0, n = platform::FieldLength(b, f); i < n; ++i) {
+          const GameObject* o = platform::ReadObjectRef(b, f, i);
+          if (Behaviour* r = platform::ReadBehaviourRef(b, f, i); r && scene.IsLive(r)) o = &r->object();
+          if (o == &control) hits.push_back({i, is_list});
         }
         if (hits.empty()) continue;
         const std::string owner = OwnerName(scene, &b, &nth);

@@ -44,6 +44,8 @@ struct FieldInfo {
   std::function<bool(Behaviour&, size_t, Behaviour*)> set_ref;
   std::function<size_t(Behaviour&)> size;  // list length (references included)
   std::function<void(Behaviour&, size_t)> resize;
+  // A reference the behaviour cannot work without: content that leaves it empty is refused at load.
+  bool required = false;
 };
 
 class BehaviourType {
@@ -134,6 +136,12 @@ class Describer {
       f.resize = [member](Behaviour& b, size_t n) { (static_cast<T&>(b).*member).resize(n); };
     }
     type_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Marks the field declared just before as required: content must wire it (every entry of a list).
+  Describer& required() {
+    type_->fields.back().required = true;
     return *this;
   }
 

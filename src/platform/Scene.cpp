@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/FieldAccess.h"
 #include "platform/Input.h"
 
 namespace bombard::platform {
@@ -139,9 +140,13 @@ GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
     made.push_back(raw);
   }
   // References inside the recipe point at the copy; references outside it stay.
-  auto remap_obj = [&](GameObject*& p) {
+  const std::function<GameObject*(GameObject*)> remap_obj = [&](GameObject* p) {
     auto it = omap.find(p);
-    if (it != omap.end()) p = it->second;
+    return it != omap.end() ? it->second : p;
+  };
+  const std::function<Behaviour*(Behaviour*)> remap_beh = [&](Behaviour* p) {
+    auto it = bmap.find(p);
+    return it != bmap.end() ? it->second : p;
   };
   auto remap_bindings = [&](std::vector<ControlBinding>& list) {
     for (auto& cb : list) {
@@ -157,29 +162,7 @@ GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
     }
     if (o->input) remap_bindings(o->input->on_end_edit);
     if (o->dropdown) remap_bindings(o->dropdown->on_change);
-    for (auto& b : o->behaviours_) {
-      for (const FieldInfo& f : b->Type().fields) {
-        switch (f.kind) {
-          case FieldKind::Object:
-            remap_obj(*static_cast<GameObject**>(f.addr(*b)));
-            break;
-          case FieldKind::ObjectList:
-            for (auto& p : *static_cast<std::vector<GameObject*>*>(f.addr(*b))) remap_obj(p);
-            break;
-          case FieldKind::Behaviour:
-          case FieldKind::BehaviourList: {
-            const size_t n = f.kind == FieldKind::Behaviour ? 1 : f.size(*b);
-            for (size_t i = 0; i < n; ++i) {
-              auto it = bmap.find(f.get_ref(*b, i));
-              if (it != bmap.end()) f.set_ref(*b, i, it->second);
-            }
-            break;
-          }
-          default:
-            break;
-        }
-      }
-    }
+    for (auto& b : o->behaviours_) RemapReferences(*b, remap_obj, remap_beh);
   }
   RunCreated(made);
   return made.front();
@@ -242,13 +225,24 @@ std::vector<Behaviour*> Scene::FindAll(const BehaviourType& type) const {
   return out;
 }
 
-GameObject* Scene::FindPath(const std::string& path) const {
-  GameObject* cur = nullptr;
-  size_t start = 0;
+GameObject* Scene::FindPath(const std::string& path) const { return FindPath("/" + path, nullptr); }
+
+GameObject* Scene::FindPath(const std::string& path, GameObject* from) const {
+  if (path.empty()) return nullptr;
+  const bool absolute = path[0] == '/';
+  GameObject* cur = absolute ? nullptr : from;
+  if (!absolute && !cur) return nullptr;
+  size_t start = absolute ? 1 : 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
+    const std::string_view part(path.data() + start, end - start);
+    start = end + 1;
+    if (!absolute && (part.empty() || part == ".")) continue;
+    if (!absolute && part == "..") {
+      if (!(cur = cur->parent())) return nullptr;
+      continue;
+    }
     GameObject* next = nullptr;
     if (!cur) {
       for (GameObject* o : order_)
@@ -257,11 +251,10 @@ GameObject* Scene::FindPath(const std::string& path) const {
           break;
         }
     } else {
-      next = cur->Child(part);
+      next = cur->Child(std::string(part));
     }
     if (!next) return nullptr;
     cur = next;
-    start = end + 1;
   }
   return cur;
 }

@@ -91,6 +91,9 @@ class Scene {
   std::vector<Behaviour*> FindAll(const BehaviourType& type) const;
   // An object by path from the root ("Canvas/Battle/BossButton"), or null.
   GameObject* FindPath(const std::string& path) const;
+  // An object by path from `from` ("Hit", "../Bar", "." for `from` itself), or from the root when the
+  // path starts with "/". `from` may be an object of a template. Null when no object is there.
+  GameObject* FindPath(const std::string& path, GameObject* from) const;
   GameObject* ById(uint64_t id) const;
   // Whether `b` still belongs to an object of this scene (not yet swept away).
   bool IsLive(const Behaviour* b) const;

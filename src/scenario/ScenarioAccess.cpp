@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Binding.h"
+#include "platform/FieldAccess.h"
 #include "platform/Template.h"
 
 namespace bombard::scenario {
@@ -26,29 +26,13 @@ bool IsProperty(const std::string& p) {
   return false;
 }
 
-bool IsObjectKind(FieldKind k) {
-  return k == FieldKind::Object || k == FieldKind::ObjectList || k == FieldKind::Behaviour ||
-         k == FieldKind::BehaviourList;
-}
-
-const char* KindName(FieldKind k) {
-  switch (k) {
-    case FieldKind::Float:
-    case FieldKind::FloatList:
-    case FieldKind::Int:
-    case FieldKind::Rotation:
-      return "a number";
-    case FieldKind::Bool:
-      return "a flag";
-    case FieldKind::String:
-    case FieldKind::StringList:
-      return "a text";
-    case FieldKind::Template:
-    case FieldKind::TemplateList:
-      return "a template";
-    default:
-      return "an object";
-  }
+// What a field reads as in a scenario, for messages (coarser than the kinds themselves).
+const char* ReadsAs(FieldKind k) {
+  if (platform::IsReferenceKind(k)) return "an object";
+  if (k == FieldKind::Template || k == FieldKind::TemplateList) return "a template";
+  if (k == FieldKind::Bool) return "a flag";
+  if (k == FieldKind::String || k == FieldKind::StringList) return "a text";
+  return "a number";
 }
 
 // A stored pointer may outlive its object (a reference to a swept copy): compare, never follow.
@@ -57,30 +41,28 @@ bool IsLiveObject(const platform::Scene& scene, const GameObject* o) {
   return std::find(all.begin(), all.end(), o) != all.end();
 }
 
-template <class T>
-std::vector<T>& List(const FieldInfo& f, Behaviour& b) {
-  return *static_cast<std::vector<T>*>(f.addr(b));
-}
-
-template <class T>
-T& Plain(const FieldInfo& f, Behaviour& b) {
-  return *static_cast<T*>(f.addr(b));
-}
-
 bool AsFloat(const ScenarioValue& v, float* out) {
   if (!v.is_number()) return false;
   *out = v.number();
   return true;
 }
 
-bool AsInt32(const ScenarioValue& v, int32_t* out) {
-  double d = 0;
-  if (v.kind() == ScenarioValue::Kind::Int) d = double(v.integer());
-  else if (v.kind() == ScenarioValue::Kind::Number && std::floor(v.number()) == v.number()) d = v.number();
-  else return false;
-  if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) return false;
-  *out = int32_t(d);
-  return true;
+platform::PlainValue ToPlain(const ScenarioValue& v) {
+  switch (v.kind()) {
+    case ScenarioValue::Kind::Bool: return v.flag();
+    case ScenarioValue::Kind::Int: return v.integer();
+    case ScenarioValue::Kind::Number: return double(v.number());
+    case ScenarioValue::Kind::Text: return v.text();
+    default: return {};
+  }
+}
+
+ScenarioValue FromPlain(const platform::PlainValue& v) {
+  if (const auto* b = std::get_if<bool>(&v)) return ScenarioValue::Bool(*b);
+  if (const auto* i = std::get_if<int64_t>(&v)) return ScenarioValue::Int(*i);
+  if (const auto* d = std::get_if<double>(&v)) return ScenarioValue::Number(float(*d));
+  if (const auto* s = std::get_if<std::string>(&v)) return ScenarioValue::Text(*s);
+  return ScenarioValue();
 }
 
 std::string Named(const std::string& what) { return what.empty() ? std::string("the object") : what; }
@@ -142,16 +124,15 @@ bool ScenarioAccess::Resolve(const platform::Scene& scene, const ScenarioAddress
     *error = named + " is not a list";
     return false;
   }
-  if (!IsObjectKind(f->kind)) {
+  if (!platform::IsReferenceKind(f->kind)) {
     if (!a.prop.empty()) {
-      *error = named + " is " + KindName(f->kind) + "; it has no property \"" + a.prop + "\"";
+      *error = named + " is " + ReadsAs(f->kind) + "; it has no property \"" + a.prop + "\"";
       return false;
     }
     return true;
   }
-  if (f->kind == FieldKind::Object) out->object = Plain<GameObject*>(*f, *b);
-  else if (f->kind == FieldKind::ObjectList) out->object = List<GameObject*>(*f, *b)[out->index];
-  else if (Behaviour* r = f->get_ref(*b, out->index)) {
+  if (f->kind == FieldKind::Object || f->kind == FieldKind::ObjectList) out->object = platform::ReadObjectRef(*b, *f, out->index);
+  else if (Behaviour* r = platform::ReadBehaviourRef(*b, *f, out->index)) {
     if (!scene.IsLive(r)) {
       *error = a.text + " refers to a removed object";
       return false;
@@ -180,7 +161,7 @@ bool ScenarioAccess::ResolveObject(const platform::Scene& scene, const ScenarioA
                                    std::string* error) {
   ScenarioTarget t;
   if (!Resolve(scene, a, &t, error)) return false;
-  if (!t.prop.empty() || (t.field && !IsObjectKind(t.field->kind))) {
+  if (!t.prop.empty() || (t.field && !platform::IsReferenceKind(t.field->kind))) {
     *error = a.text + " is not an object";
     return false;
   }
@@ -298,41 +279,12 @@ bool ScenarioAccess::Read(const ScenarioTarget& t, const ScenarioAddress& a, Sce
     *out = ScenarioValue::Text(t.object->name);
     return true;
   }
-  Behaviour& b = *t.behaviour;
   const FieldInfo& f = *t.field;
-  switch (f.kind) {
-    case FieldKind::Float:
-      *out = ScenarioValue::Number(Plain<float>(f, b));
-      break;
-    case FieldKind::Int:
-      *out = ScenarioValue::Int(Plain<int32_t>(f, b));
-      break;
-    case FieldKind::Bool:
-      *out = ScenarioValue::Bool(Plain<bool>(f, b));
-      break;
-    case FieldKind::String:
-      *out = ScenarioValue::Text(Plain<std::string>(f, b));
-      break;
-    case FieldKind::Rotation:
-      *out = ScenarioValue::Number(Plain<platform::Quat>(f, b).DegreesZ());
-      break;
-    case FieldKind::FloatList:
-      *out = ScenarioValue::Number(List<float>(f, b)[t.index]);
-      break;
-    case FieldKind::StringList:
-      *out = ScenarioValue::Text(List<std::string>(f, b)[t.index]);
-      break;
-    case FieldKind::Template:
-    case FieldKind::TemplateList: {
-      const platform::Template* tp =
-          f.kind == FieldKind::Template ? Plain<platform::Template*>(f, b) : List<platform::Template*>(f, b)[t.index];
-      *out = tp ? ScenarioValue::Text(tp->name()) : ScenarioValue();
-      break;
-    }
-    default:  // an object or a behaviour reference: its object's name
-      *out = t.object ? ScenarioValue::Text(t.object->name) : ScenarioValue();
-      break;
+  if (platform::IsReferenceKind(f.kind)) {  // an object or a behaviour reference: its object's name
+    *out = t.object ? ScenarioValue::Text(t.object->name) : ScenarioValue();
+    return true;
   }
+  *out = FromPlain(platform::ReadPlain(*t.behaviour, f, t.index));
   (void)error;
   return true;
 }
@@ -344,47 +296,19 @@ bool ScenarioAccess::Write(const ScenarioTarget& t, const ScenarioAddress& a, co
     *error = "set needs a field or property: " + a.text + ".FIELD";
     return false;
   }
-  Behaviour& b = *t.behaviour;
   const FieldInfo& f = *t.field;
-  auto wrong = [&](const char* want) {
+  if (f.kind == FieldKind::Template || f.kind == FieldKind::TemplateList) {
+    *error = a.text + " is a template; a scenario cannot replace it";
+    return false;
+  }
+  if (!platform::IsPlainKind(f.kind)) {
+    *error = a.text + " is an object: set one of its properties, " + a.text + ".PROP";
+    return false;
+  }
+  std::string want;
+  if (!platform::WritePlain(*t.behaviour, f, t.index, ToPlain(v), &want)) {
     *error = a.text + " takes " + want + ", not " + v.Format();
     return false;
-  };
-  float num = 0;
-  int32_t whole = 0;
-  switch (f.kind) {
-    case FieldKind::Float:
-      if (!AsFloat(v, &num)) return wrong("a number");
-      Plain<float>(f, b) = num;
-      break;
-    case FieldKind::FloatList:
-      if (!AsFloat(v, &num)) return wrong("a number");
-      List<float>(f, b)[t.index] = num;
-      break;
-    case FieldKind::Rotation:
-      if (!AsFloat(v, &num)) return wrong("a number of degrees");
-      Plain<platform::Quat>(f, b) = platform::Quat::AboutZ(num);
-      break;
-    case FieldKind::Int:
-      if (!AsInt32(v, &whole)) return wrong("a whole number");
-      Plain<int32_t>(f, b) = whole;
-      break;
-    case FieldKind::Bool:
-      if (v.kind() != ScenarioValue::Kind::Bool) return wrong("true or false");
-      Plain<bool>(f, b) = v.flag();
-      break;
-    case FieldKind::String:
-    case FieldKind::StringList:
-      if (v.kind() != ScenarioValue::Kind::Text) return wrong("a text");
-      (f.kind == FieldKind::String ? Plain<std::string>(f, b) : List<std::string>(f, b)[t.index]) = v.text();
-      break;
-    case FieldKind::Template:
-    case FieldKind::TemplateList:
-      *error = a.text + " is a template; a scenario cannot replace it";
-      return false;
-    default:
-      *error = a.text + " is an object: set one of its properties, " + a.text + ".PROP";
-      return false;
   }
   return true;
 }
