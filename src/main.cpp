@@ -1,4 +1,5 @@
 // `bombard`: the game in a window; `bombard scenario FILE|DIR...`: scenario files played headless.
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,20 @@
 #include "scenario/ScenarioCommand.h"
 #include "simulate/SimulateCommand.h"
 
+namespace {
+
+// Game seconds: a finite number from 0 to a week (a NaN, an infinity or a negative time would never end).
+const CLI::Validator kGameSeconds(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < 0 || v > 7 * 24 * 3600)
+        return "must be a number of seconds from 0 to 604800, not " + text;
+      return {};
+    },
+    "SECONDS");
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using bombard::frontend::WindowOptions;
 
@@ -19,14 +34,14 @@ int main(int argc, char** argv) {
   WindowOptions window;
   app.add_option("--store", window.store_path, "the player's store file (default: $XDG_DATA_HOME/bombard/progress.db)");
   app.add_option("--screenshot", window.screenshot, "write a PNG of the screen after --after seconds, then quit");
-  app.add_option("--after", window.screenshot_after, "seconds of game time before the screenshot");
+  app.add_option("--after", window.screenshot_after, "seconds of game time before the screenshot")->check(kGameSeconds);
   app.add_option("--record", window.record, "write the session as a scenario file");
   app.add_flag("--demo", window.demo, "play the unattended demo");
   app.add_flag("--offscreen", window.offscreen, "never open a visible window");
   app.add_option("--scene", window.scene, "the first scene: Intro (the default: terms, then loading), SampleScene (the game) or Preview (the animation preview)")
       ->check(CLI::IsMember({"Intro", "SampleScene", "Preview"}));
   app.add_option("--demo-dir", window.demo_dir, "folder for the demo's screenshots");
-  app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays");
+  app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays")->check(kGameSeconds);
   app.add_option("--seed", window.seed, "random seed (0: from the clock)");
   app.add_option("--settings", window.settings_path,
                  "the operator's settings file (default: $XDG_CONFIG_HOME/bombard/settings.json)");

@@ -93,6 +93,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
 
   w->engine_ = std::make_unique<platform::Engine>(w->store_.get(), w->audio_.get(), &w->app_, config.seed);
+  GameWindow* self = w.get();
+  w->engine_->on_save_failure = [self] {
+    std::fprintf(stderr, "bombard: cannot save progress to %s; retrying, nothing is lost while the game runs\n",
+                 self->store_->Path().c_str());
+  };
+  w->engine_->on_store_notice = [self](const platform::StoreNotice& n) { self->ShowStoreNotice(n); };
+  w->engine_->TakeStoreReports();  // what opening the store found
   content::RegisterScenes(*w->engine_, content::AssetDir());
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
@@ -102,7 +109,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
 }
 
 GameWindow::~GameWindow() {
-  FinishRecording();
+  if (std::string error; !FinishRecording(&error)) std::fprintf(stderr, "bombard: %s\n", error.c_str());
   pointer_.reset();
   engine_.reset();  // the scene goes first; the engine commits the store
   scene_renderer_.reset();
@@ -112,7 +119,7 @@ GameWindow::~GameWindow() {
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
   if (sdl_) SDL_Quit();
-  if (store_) store_->Flush();
+  store_.reset();  // closes the store (see SettingsStore::Close), unless Close() did
 }
 
 bool GameWindow::LoadScene(const std::string& name, std::string* error) {
@@ -143,9 +150,7 @@ void GameWindow::Step(float dt) {
 
 void GameWindow::AfterFrame() {
   app_.Reap();
-  if (store_->TakeSaveFailureReport())
-    std::fprintf(stderr, "bombard: cannot save progress to %s; retrying every frame, nothing is lost yet\n",
-                 store_->Path().c_str());
+  UpdateBanner();
   if (!screen_saver_off_ && app_.SleepTimeout() == platform::AppServices::kNeverSleep) {
     SDL_DisableScreenSaver();
     screen_saver_off_ = true;
@@ -154,6 +159,48 @@ void GameWindow::AfterFrame() {
     reported_load_error_ = engine_->LoadError();
     std::fprintf(stderr, "bombard: %s\n", reported_load_error_.c_str());
   }
+}
+
+void GameWindow::ShowStoreNotice(const platform::StoreNotice& n) {
+  using Kind = platform::StoreNotice::Kind;
+  // The log line comes from the store; the player reads the Korean one for a few seconds.
+  const char* text = nullptr;
+  switch (n.kind) {
+    case Kind::Rewritten: text = "저장 파일이 사라져서 지금까지의 진행 상황으로 새로 만들었습니다."; break;
+    case Kind::Recovered: text = "지난번에 저장하지 못한 진행 상황을 되살렸습니다."; break;
+    case Kind::RecoveryRefused: text = "저장하지 못한 진행 상황 파일이 손상되어 쓰지 못했습니다."; break;
+    case Kind::NotFinite:
+    case Kind::Refused: text = "잘못된 값이 저장되지 않도록 막았습니다."; break;
+  }
+  notice_ = text;
+  notice_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+}
+
+void GameWindow::UpdateBanner() {
+  // While saving fails the player is told so, on every frame, until it works again.
+  if (store_->SaveFailing()) {
+    scene_renderer_->SetBanner("진행 상황을 저장할 수 없습니다. 계속 다시 시도하고 있습니다.");
+  } else if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) {
+    scene_renderer_->SetBanner(notice_);
+  } else {
+    notice_.clear();
+    scene_renderer_->SetBanner("");
+  }
+}
+
+bool GameWindow::Close(std::string* error) {
+  bool ok = true;
+  if (recorder_.is_open() && store_) ok = recorder_.Finish(*store_, error);
+  pointer_.reset();
+  engine_.reset();  // the scene goes first: what it writes as it ends is saved too
+  std::string cause;
+  if (store_ && !store_->Close(&cause)) {
+    if (!ok) *error += "; ";
+    else error->clear();
+    *error += cause;
+    ok = false;
+  }
+  return ok;
 }
 
 void GameWindow::Render() {
@@ -184,14 +231,22 @@ bool GameWindow::Screenshot(const std::string& path, std::string* error) {
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  // The file is closed by hand: a full disk shows only when the last buffered bytes are written.
+  SDL_RWops* file = s ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  bool ok = file && IMG_SavePNG_RW(s, file, 0) == 0;
   if (!ok) *error = "cannot write " + path + ": " + IMG_GetError();
+  if (file && SDL_RWclose(file) != 0 && ok) {
+    *error = "cannot write " + path + ": " + SDL_GetError();
+    ok = false;
+  }
   SDL_FreeSurface(s);
   return ok;
 }
 
-void GameWindow::FinishRecording() {
-  if (recorder_.is_open() && store_) recorder_.Finish(*store_);
+bool GameWindow::FinishRecording(std::string* error) {
+  std::string ignored;
+  if (recorder_.is_open() && store_) return recorder_.Finish(*store_, error ? error : &ignored);
+  return true;
 }
 
 }  // namespace bombard::frontend

@@ -2,6 +2,7 @@
 // The game on the desktop: the store, the engine with SDL sound and desktop services, the window
 // (or an offscreen one) that draws the scene, and the input, screenshots and session recording.
 // One per process; use from the main thread.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,8 +57,13 @@ class GameWindow {
   bool Screenshot(const std::string& path, std::string* error);
   // Draws the scene and reads the canvas back as 0xAARRGGBB pixels (for tests).
   bool ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h);
-  // Ends the recording with the final store checks (done by the destructor too).
-  void FinishRecording();
+  // Ends the recording with the final store checks (done by the destructor too). False with `error`
+  // when the file could not be written whole.
+  bool FinishRecording(std::string* error = nullptr);
+  // The end of a session: ends the recording, the scene and the engine, then closes the store
+  // (trying for a few seconds while saving fails). False with `error` when the recording or some
+  // progress could not be written; the process should then exit non-zero.
+  bool Close(std::string* error);
 
   platform::Engine& engine() { return *engine_; }
   platform::SettingsStore& store() { return *store_; }
@@ -78,6 +84,8 @@ class GameWindow {
  private:
   GameWindow() = default;
   void AfterFrame();
+  void ShowStoreNotice(const platform::StoreNotice& n);
+  void UpdateBanner();
 
   FrontendConfig config_;
   std::unique_ptr<platform::SettingsStore> store_;
@@ -98,6 +106,8 @@ class GameWindow {
   bool music_started_ = false;
   bool screen_saver_off_ = false;
   std::string reported_load_error_;
+  std::string notice_;  // the last store notice, shown until notice_until_
+  std::chrono::steady_clock::time_point notice_until_;
 };
 
 // Whether this machine has a GPU the renderer should use (a DRM render node and no override).

@@ -62,9 +62,23 @@ void SceneRenderer::Draw(const platform::Scene& scene) {
   ScreenLayout::DrawOrder(scene, &order_);
   for (const GameObject* o : order_) DrawObject(*o);
   drawn_ = order_.size();
+  if (!banner_.empty()) DrawBanner();
   text_->EndFrame();
   ForgetUnusedSizes();
   ++frame_;
+}
+
+void SceneRenderer::DrawBanner() {
+  // Over everything, across the top of the canvas, in a dark red band the field never uses.
+  ScreenBox band;
+  band.cx = kCanvasW / 2;
+  band.w = kCanvasW;
+  band.h = 96;
+  band.cy = band.h / 2;
+  FillRect(band, Color{120, 16, 24, 235});
+  ScreenBox text = band;
+  text.w -= 32;
+  DrawText(banner_, Color::White(), 26, text, 0, nullptr);
 }
 
 SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {

@@ -28,8 +28,12 @@ class SceneRenderer {
   bool Upload(const ArtBook& art, std::string* error);
   bool HasPicture(const std::string& name) const { return textures_.count(name) != 0; }
 
-  // Clears the canvas and draws the scene (no present).
+  // Clears the canvas and draws the scene (no present), with the banner on top when one is set.
   void Draw(const platform::Scene& scene);
+  // A line of text drawn over the top of the canvas on every frame until it is set back to empty
+  // (the game's own messages to the player, such as progress that cannot be saved).
+  void SetBanner(std::string text) { banner_ = std::move(text); }
+  const std::string& banner() const { return banner_; }
 
   // How each label drawn in the last Draw was laid out in its box.
   struct LabelDrawn {
@@ -73,8 +77,11 @@ class SceneRenderer {
   SDL_Texture* NewTarget(int w, int h, SDL_Texture** previous);
   void ForgetUnusedSizes();
 
+  void DrawBanner();
+
   SDL_Renderer* renderer_;
   TextRenderer* text_;
+  std::string banner_;
   std::map<std::string, Tex> textures_;
   std::vector<platform::GameObject*> order_;
   struct SizedKey {

@@ -26,6 +26,17 @@ std::string Quote(const std::string& s) {
   return out + '"';
 }
 
+// A key as one word of a scenario line: plain when it can be, quoted when it holds a space, a quote,
+// a backslash or a '#'; empty when no scenario line can hold it (a control character, a newline).
+std::string KeyWord(const std::string& key) {
+  bool plain = !key.empty();
+  for (unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f) return "";
+    if (c == ' ' || c == '"' || c == '\\' || c == '#') plain = false;
+  }
+  return plain ? key : Quote(key);
+}
+
 // A key the scenario checks by value; any other is checked for presence only.
 bool KnownKey(const std::string& key) {
   if (DataController::FindKey(key) || DataController::IsFamilyKey(key) || key == "agree") return true;
@@ -90,10 +101,12 @@ void SessionRecorder::Begin(uint32_t seed, platform::SettingsStore& store, const
   Line("# the store as the session found it");
   for (const std::string& key : store.PresentKeys()) {
     const platform::StoreKey k = store.Key(key);
-    if (store.Type(k) == platform::StoredType::Integer) Line("store seti " + key + " " + std::to_string(store.GetInt(k, 0)));
-    else if (const std::string v = Number(store.GetFloat(k, 0)); !v.empty()) Line("store set " + key + " " + v);
-    else Line("# " + key + " holds a value a scenario cannot write");
-    start_keys_.push_back(key);
+    const std::string word = KeyWord(key);
+    if (word.empty()) Line("# a key whose name a scenario cannot write is left out");
+    else if (store.Type(k) == platform::StoredType::Integer) Line("store seti " + word + " " + std::to_string(store.GetInt(k, 0)));
+    else if (const std::string v = Number(store.GetFloat(k, 0)); !v.empty()) Line("store set " + word + " " + v);
+    else Line("# " + word + " holds a value a scenario cannot write");
+    if (!word.empty()) start_keys_.push_back(key);
   }
   Line("start " + scene);
   out_.flush();
@@ -190,26 +203,33 @@ void SessionRecorder::FlushFrames() {
   pending_frames_ = 0;
 }
 
-void SessionRecorder::Finish(platform::SettingsStore& store) {
-  if (!out_.is_open()) return;
+bool SessionRecorder::Finish(platform::SettingsStore& store, std::string* error) {
+  if (!out_.is_open()) return true;
   FlushFrames();
   Line("# the store as the session left it");
   const std::vector<std::string> keys = store.PresentKeys();
   for (const std::string& key : keys) {
+    const std::string word = KeyWord(key);
+    if (word.empty()) continue;
     if (!KnownKey(key)) {
-      Line("expect has " + key + " == true");
+      Line("expect has " + word + " == true");
       continue;
     }
     const double v = DataController::ReadAsGame(store, key);
     const platform::StoreKey k = store.Key(key);
     std::string text = store.Type(k) == platform::StoredType::Integer ? std::to_string(static_cast<long long>(v))
                                                                       : Number(float(v));
-    if (text.empty()) Line("expect has " + key + " == true");
-    else Line("expect store " + key + " == " + text);
+    if (text.empty()) Line("expect has " + word + " == true");
+    else Line("expect store " + word + " == " + text);
   }
   for (const std::string& key : start_keys_)
-    if (!std::binary_search(keys.begin(), keys.end(), key)) Line("expect has " + key + " == false");
+    if (!std::binary_search(keys.begin(), keys.end(), key)) Line("expect has " + KeyWord(key) + " == false");
+  out_.flush();
+  const bool written = out_.good();
   out_.close();
+  if (written && !out_.fail()) return true;
+  *error = "cannot write the session file " + path_ + " (the disk may be full): the recording is incomplete";
+  return false;
 }
 
 }  // namespace bombard::frontend

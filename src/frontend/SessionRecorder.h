@@ -28,7 +28,8 @@ class SessionRecorder {
   // A frame of `dt` seconds ran.
   void Frame(float dt);
   // Ends the file with a check of every stored value and closes it. Call after the last frame.
-  void Finish(platform::SettingsStore& store);
+  // False with `error` when any of the file could not be written (a full disk).
+  bool Finish(platform::SettingsStore& store, std::string* error);
 
   // The scenario address of `control`: the object carrying a behaviour (OBJ, OBJ#k) or a field of
   // a live behaviour that refers to it (OBJ.FIELD, OBJ.FIELD[i]); empty when there is none.

@@ -75,10 +75,31 @@ std::string DemoFolder(const WindowOptions& o) {
   return made ? std::string(made) : "";
 }
 
+// Ends a session: a recording that could not be written whole, or progress that could not be
+// saved, is said so and makes the exit status non-zero.
+int Finish(GameWindow& game) {
+  std::string error;
+  if (game.Close(&error)) return 0;
+  std::fprintf(stderr, "bombard: %s\n", error.c_str());
+  return 3;
+}
+
+// An output file that is the store or one of its files would overwrite the player's progress.
+bool RefuseStoreOutputs(const WindowOptions& o, const std::string& store) {
+  for (const std::string* out : {&o.screenshot, &o.record}) {
+    if (out->empty() || !platform::IsStoreFile(store, *out)) continue;
+    std::fprintf(stderr, "bombard: refusing to write \"%s\": it is the store \"%s\" or one of its files, and writing"
+                         " it would destroy the progress. Choose another file.\n", out->c_str(), store.c_str());
+    return true;
+  }
+  return false;
+}
+
 // The unattended demo: a fresh game whose attack control is pressed at its rate, a screenshot
 // every 5 s of game time.
 int RunDemo(const WindowOptions& options, bool visible) {
   const std::string dir = DemoFolder(options);
+  if (!dir.empty() && RefuseStoreOutputs(options, dir + "/progress.db")) return 1;
   if (dir.empty()) {
     std::fprintf(stderr, "bombard: cannot make a folder for the demo's screenshots\n");
     return 1;
@@ -144,12 +165,18 @@ int RunDemo(const WindowOptions& options, bool visible) {
     }
   }
   std::printf("Demo over: %.0f gold earned\n", double(game->store().GetFloat("Gold", 0)));
-  return 0;
+  return Finish(*game);
 }
 
 int RunGame(const WindowOptions& options, bool offscreen) {
   FrontendConfig config;
   config.store_path = options.store_path.empty() ? platform::DefaultStorePath() : options.store_path;
+  if (config.store_path.empty()) {
+    std::fprintf(stderr, "bombard: cannot tell where the progress is kept: HOME is not set (nor an absolute "
+                         "XDG_DATA_HOME). Set HOME, or name the store file with --store PATH.\n");
+    return 1;
+  }
+  if (RefuseStoreOutputs(options, config.store_path)) return 1;
   config.offscreen = offscreen;
   if (offscreen) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
   config.seed = options.seed ? options.seed : ClockSeed();
@@ -188,6 +215,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
     if (shot && game->engine().scene() && game->engine().scene()->Time() >= options.screenshot_after) {
       if (!game->Screenshot(options.screenshot, &error)) {
         std::fprintf(stderr, "bombard: %s\n", error.c_str());
+        Finish(*game);
         return 1;
       }
       break;
@@ -199,9 +227,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
       if (game->software() && spent < 1.0 / fps) SDL_Delay(Uint32((1.0 / fps - spent) * 1000));
     }
   }
-  game->FinishRecording();
-  game->store().Flush();
-  return 0;
+  return Finish(*game);
 }
 
 }  // namespace

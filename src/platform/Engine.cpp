@@ -36,14 +36,21 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
   return true;
 }
 
+void Engine::TakeStoreReports() {
+  if (!store_) return;
+  // The store itself writes the causes to stderr; the game's log is kept for the ad events.
+  if (store_->TakeSaveFailureReport() && on_save_failure) on_save_failure();
+  for (const StoreNotice& n : store_->TakeNotices())
+    if (on_store_notice) on_store_notice(n);
+}
+
 void Engine::RunFrame(float dt) {
   if (!scene_) return;
   scene_->RunFrame(dt);
   // 6. Store commit: one transaction for every value written in the frame.
   if (store_) {
     store_->Commit();
-    // The store itself writes the cause to stderr; the game's log is kept for the ad events.
-    if (store_->TakeSaveFailureReport() && on_save_failure) on_save_failure();
+    TakeStoreReports();
   }
   if (!app_->PendingScene().empty()) {
     const std::string next = app_->PendingScene();

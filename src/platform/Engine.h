@@ -39,9 +39,13 @@ class Engine {
   Input& input() { return input_; }
   // The last scene-loading problem met during a frame.
   const std::string& LoadError() const { return load_error_; }
-  // Called once each time saving starts to fail (disk full, read-only, locked), so the game can tell
-  // the player; the values stay pending and are retried.
+  // The one taker of the store's reports, after each frame's commit. on_save_failure is called once
+  // each time saving starts to fail (disk full, read-only, locked; the values stay pending and are
+  // retried; SettingsStore::SaveFailing says while it lasts); on_store_notice with each notice.
   std::function<void()> on_save_failure;
+  std::function<void(const StoreNotice&)> on_store_notice;
+  // Takes the store's reports now (RunFrame does it after every frame).
+  void TakeStoreReports();
 
  private:
   SettingsStore* store_;

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/StorageThread.h"
 #include "platform/StoreDatabase.h"
+#include "platform/StoreText.h"
 
 namespace bombard::platform {
 namespace {
@@ -31,6 +38,15 @@ struct SettingsStore::Impl {
   size_t namesHandedOver = 0;  // slots the storage thread knows about
   StoreBatch batch;            // reused: its capacity comes back from the storage thread
   std::unique_ptr<StorageThread> storage;
+  std::vector<StoreNotice> notices;  // the game thread's own, until taken
+  std::set<std::string, std::less<>> refusedKeys;  // each key's refused writes are reported once
+  bool recoveryFolded = false;  // the recovery file's values are in memory; removed once saved
+  bool closed = false;
+
+  void AddNotice(StoreNotice::Kind kind, std::string text) {
+    std::fprintf(stderr, "bombard: %s\n", text.c_str());
+    notices.push_back(StoreNotice{kind, std::move(text)});
+  }
 
   Slot* Find(StoreKey key) {
     return key.index >= 0 && static_cast<size_t>(key.index) < slots.size() ? &slots[static_cast<size_t>(key.index)]
@@ -58,8 +74,50 @@ struct SettingsStore::Impl {
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), slots_(&impl_->slots) {}
 
 SettingsStore::~SettingsStore() {
+  std::string error;
+  if (!impl_->closed && !Close(&error)) std::fprintf(stderr, "bombard: %s\n", error.c_str());
+}
+
+std::string SettingsStore::RecoveryPath(const std::string& storePath) { return storePath + ".recovery"; }
+
+bool SettingsStore::Close(std::string* error, int patienceMs) {
+  Impl& s = *impl_;
+  if (s.closed) return true;
   Flush();
-  impl_->storage.reset();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+  while (s.storage->UnsavedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    s.storage->Flush();
+  }
+  s.storage->Stop();
+  s.closed = true;
+  const std::vector<StoreTextRow> unsaved = s.storage->Unsaved();
+  const std::string recovery = RecoveryPath(s.path);
+  std::error_code ec;
+  if (unsaved.empty()) {
+    if (s.recoveryFolded) std::filesystem::remove(recovery, ec);
+    return true;
+  }
+  // The values folded in from an earlier recovery file are among the unsaved ones if they still
+  // are not in the file, so the new recovery file replaces the old one whole.
+  std::string cause;
+  const std::string count = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " value" : " values");
+  if (WriteFileAtomically(recovery, FormatStoreText(unsaved), &cause)) {
+    *error = count + " could not be saved to \"" + s.path + "\" before quitting; they were written to \"" +
+             recovery + "\", which the next start folds back in";
+  } else {
+    *error = count + " could not be saved to \"" + s.path + "\" before quitting, and the recovery file could not" +
+             " be written either (" + cause + "): that progress is lost";
+  }
+  return false;
+}
+
+std::vector<StoreNotice> SettingsStore::TakeNotices() {
+  std::vector<StoreNotice> out;
+  out.swap(impl_->notices);
+  if (!impl_->closed)
+    for (StoreNotice& n : impl_->storage->TakeNotices()) out.push_back(std::move(n));
+  return out;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error) {
@@ -67,7 +125,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   if (error == nullptr) error = &ignored;
   std::vector<std::string> names;
   std::vector<StoreRow> rows;
-  std::unique_ptr<StoreDatabase> db = StoreDatabase::Open(path, &names, &rows, error);
+  std::vector<std::string> found;
+  std::unique_ptr<StoreDatabase> db = StoreDatabase::Open(path, &names, &rows, error, &found);
   if (!db) return nullptr;
 
   auto impl = std::make_unique<Impl>();
@@ -84,8 +143,38 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
   }
   impl->names = names;
   impl->namesHandedOver = names.size();
-  impl->storage = std::make_unique<StorageThread>(std::move(db), std::move(names));
-  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+  for (std::string& text : found) impl->AddNotice(StoreNotice::Kind::NotFinite, std::move(text));
+  impl->storage = std::make_unique<StorageThread>(std::move(db), std::move(names), rows);
+  std::unique_ptr<SettingsStore> store(new SettingsStore(std::move(impl)));
+  store->FoldInRecovery();
+  return store;
+}
+
+void SettingsStore::FoldInRecovery() {
+  Impl& s = *impl_;
+  const std::string recovery = RecoveryPath(s.path);
+  std::error_code ec;
+  if (!std::filesystem::exists(recovery, ec)) return;
+  std::string text, cause;
+  std::vector<StoreTextRow> rows;
+  constexpr size_t kLimit = 16u << 20;
+  if (!ReadSmallFile(recovery, kLimit, &text, &cause) || !ParseStoreText(text, /*allowRemoved=*/true, &rows, &cause)) {
+    s.AddNotice(StoreNotice::Kind::RecoveryRefused, "the recovery file \"" + recovery + "\" cannot be used (" + cause +
+                                                        "); it was left as it is and nothing of it was applied");
+    return;
+  }
+  for (const StoreTextRow& row : rows) {
+    const StoreKey key = Key(row.key);
+    if (row.type == StoredType::Number) SetFloat(key, row.number);
+    else if (row.type == StoredType::Integer) SetInt(key, row.integer);
+    else Remove(key);
+  }
+  s.recoveryFolded = true;
+  Flush();
+  // Until the values are in the file, the recovery file stays: a crash now must not lose them.
+  if (s.storage->UnsavedCount() == 0) std::filesystem::remove(recovery, ec);
+  s.AddNotice(StoreNotice::Kind::Recovered, std::to_string(rows.size()) + " values left unsaved at the last exit were" +
+                                                " folded back in from \"" + recovery + "\"");
 }
 
 StoreKey SettingsStore::Key(std::string_view name) {
@@ -109,7 +198,16 @@ StoredType SettingsStore::Type(StoreKey key) const {
 }
 
 
-void SettingsStore::SetFloat(StoreKey key, float value) { impl_->Write(key, StoredType::Number, value, 0); }
+void SettingsStore::SetFloat(StoreKey key, float value) {
+  if (!std::isfinite(value)) [[unlikely]] {
+    // A NaN or an infinity would spread into every value computed from it, and on into the file.
+    if (impl_->Find(key) != nullptr && impl_->refusedKeys.insert(Name(key)).second)
+      impl_->AddNotice(StoreNotice::Kind::Refused, "a write of " + std::string(std::isnan(value) ? "NaN" : "an infinity") +
+                                                       " to key \"" + Name(key) + "\" was refused; it keeps its value");
+    return;
+  }
+  impl_->Write(key, StoredType::Number, value, 0);
+}
 
 void SettingsStore::SetInt(StoreKey key, int32_t value) { impl_->Write(key, StoredType::Integer, 0.0f, value); }
 
@@ -131,7 +229,7 @@ const std::string& SettingsStore::Name(StoreKey key) const {
 
 void SettingsStore::Commit() {
   Impl& s = *impl_;
-  if (s.dirty.empty()) return;
+  if (s.dirty.empty() || s.closed) return;
   for (size_t i = s.namesHandedOver; i < s.names.size(); ++i) s.batch.newNames.push_back(s.names[i]);
   s.namesHandedOver = s.names.size();
   for (int32_t index : s.dirty) {
@@ -144,22 +242,40 @@ void SettingsStore::Commit() {
 }
 
 void SettingsStore::Flush() {
+  if (impl_->closed) return;
   Commit();
   impl_->storage->Flush();
 }
 
-bool SettingsStore::SaveFailing() const { return impl_->storage->SaveFailing(); }
+bool SettingsStore::SaveFailing() const { return !impl_->closed && impl_->storage->SaveFailing(); }
 
-bool SettingsStore::TakeSaveFailureReport() { return impl_->storage->TakeFailureReport(); }
+bool SettingsStore::TakeSaveFailureReport() { return !impl_->closed && impl_->storage->TakeFailureReport(); }
 
 const std::string& SettingsStore::Path() const { return impl_->path; }
+
+bool IsStoreFile(const std::string& storePath, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto normal = [&](const std::string& p) { return fs::absolute(p, ec).lexically_normal(); };
+  const fs::path target = normal(path);
+  fs::path targetReal = fs::weakly_canonical(target, ec);
+  if (ec) targetReal = target;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal", ".recovery"}) {
+    const fs::path mine = normal(storePath + suffix);
+    if (mine == target) return true;
+    fs::path mineReal = fs::weakly_canonical(mine, ec);
+    if (!ec && mineReal == targetReal) return true;
+    if (fs::exists(mine, ec) && fs::exists(target, ec) && fs::equivalent(mine, target, ec)) return true;
+  }
+  return false;
+}
 
 std::string DefaultStorePath() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && data[0] == '/') return std::string(data) + "/bombard/progress.db";
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/bombard/progress.db";
-  return "progress.db";
+  return "";
 }
 
 }  // namespace bombard::platform

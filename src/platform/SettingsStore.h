@@ -29,13 +29,35 @@ struct StoreSlot {
   float number = 0.0f;
 };
 
+// Something about the store the player or the log should hear of; the game itself goes on.
+struct StoreNotice {
+  enum class Kind : uint8_t {
+    NotFinite,  // a stored value that was not a finite number counts as absent
+    Refused,    // a write of a value that is not a finite number was refused; the old value is kept
+    Rewritten,  // the file was deleted or replaced while the game ran and is written anew
+    Recovered,  // values left unsaved at the last exit were folded back in from the recovery file
+    RecoveryRefused,  // a recovery file beside the store is damaged; it was left as it is
+  };
+  Kind kind;
+  std::string text;  // one line in English, for the log
+};
+
 class SettingsStore {
  public:
   // Opens the store file at `path`, creating it (and its folder) when absent. A file that exists but
-  // cannot be opened or read returns nullptr with `error` naming the file and the cause; such a file
-  // is never written, reset or replaced.
+  // cannot be opened or read, or that another copy of the game has open, returns nullptr with
+  // `error` naming the file and the cause; such a file is never written, reset or replaced. Values
+  // left in a recovery file by the last exit are folded in (see Close).
   static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error);
-  ~SettingsStore();  // hands over and waits for every pending write (Flush), then closes
+  ~SettingsStore();  // Close() with the default patience, unless it was called
+
+  // Saves everything, trying for up to `patience` while saving fails. True when every value is in
+  // the file. Otherwise writes what is unsaved to RecoveryPath(), which the next Open folds back in,
+  // and returns false with `error` saying so. Call once, at exit; only the destructor may follow.
+  static constexpr int kDefaultPatienceMs = 3000;
+  bool Close(std::string* error, int patienceMs = kDefaultPatienceMs);
+  // Beside the store: "<store>.recovery".
+  static std::string RecoveryPath(const std::string& storePath);
 
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -60,6 +82,7 @@ class SettingsStore {
     const StoreSlot& s = slots_->data()[key.index];
     return s.type == StoredType::Integer ? s.integer : fallback;
   }
+  // A value that is not a finite number is refused (the old value stays) with a notice.
   void SetFloat(StoreKey key, float value);
   void SetInt(StoreKey key, int32_t value);
   void Remove(StoreKey key);
@@ -90,19 +113,28 @@ class SettingsStore {
   // True while the latest commit failed (disk full, read-only, locked). Failed values stay pending and
   // are retried; none is dropped.
   bool SaveFailing() const;
-  // True exactly once after saving started failing, so the game can tell the player once.
+  // True exactly once after saving started failing, so the game can tell the player once. The
+  // engine takes it each frame (Engine::on_save_failure); nothing else should.
   bool TakeSaveFailureReport();
+  // The notices since the last call, oldest first (the engine takes them each frame).
+  std::vector<StoreNotice> TakeNotices();
   const std::string& Path() const;
 
   struct Impl;
 
  private:
   explicit SettingsStore(std::unique_ptr<Impl> impl);
+  void FoldInRecovery();
   std::unique_ptr<Impl> impl_;
   const std::vector<StoreSlot>* slots_;  // the slot table inside impl_
 };
 
+// Whether writing `path` would write over the store at `storePath` or one of the files SQLite and the
+// game keep beside it (-wal, -shm, -journal, the recovery file), by name or as the same file.
+bool IsStoreFile(const std::string& storePath, const std::string& path);
+
 // The player's store: $XDG_DATA_HOME/bombard/progress.db, by default ~/.local/share/bombard/progress.db.
+// Empty when neither an absolute XDG_DATA_HOME nor HOME is set (the caller must ask for --store).
 std::string DefaultStorePath();
 
 }  // namespace bombard::platform

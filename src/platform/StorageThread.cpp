@@ -1,6 +1,7 @@
 #include "platform/StorageThread.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace bombard::platform {
@@ -14,24 +15,53 @@ constexpr std::chrono::milliseconds kRetryInterval{250};
 
 }  // namespace
 
-StorageThread::StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names)
-    : db_(std::move(db)), names_(std::move(names)) {
-  unsaved_.resize(names_.size());
+StorageThread::StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names,
+                             const std::vector<StoreRow>& values)
+    : db_(std::move(db)), path_(db_->Path()), names_(std::move(names)) {
+  values_.resize(names_.size());
+  for (size_t i = 0; i < values.size() && i < values_.size(); ++i) {
+    values_[i].type = values[i].type;
+    values_[i].number = values[i].number;
+    values_[i].integer = values[i].integer;
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
 StorageThread::~StorageThread() {
+  Stop();
+  db_.reset();
+}
+
+void StorageThread::Stop() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mu_);
     stop_ = true;
   }
   wake_.notify_one();
   thread_.join();
-  if (!queue_.empty()) {
-    std::fprintf(stderr, "bombard: %zu stored values could not be saved to \"%s\" before closing\n",
-                 queue_.size(), db_->Path().c_str());
+}
+
+std::vector<StoreTextRow> StorageThread::Unsaved() const {
+  std::vector<StoreTextRow> out;
+  for (int32_t index : queue_) {
+    const Value& v = values_[static_cast<size_t>(index)];
+    out.push_back(StoreTextRow{names_[static_cast<size_t>(index)], v.type, v.number, v.integer});
   }
-  db_.reset();
+  return out;
+}
+
+std::vector<StoreNotice> StorageThread::TakeNotices() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<StoreNotice> out;
+  out.swap(notices_);
+  return out;
+}
+
+void StorageThread::Notice(StoreNotice::Kind kind, std::string text) {
+  std::fprintf(stderr, "bombard: %s\n", text.c_str());
+  std::lock_guard<std::mutex> lock(mu_);
+  notices_.push_back(StoreNotice{kind, std::move(text)});
 }
 
 void StorageThread::HandOver(StoreBatch* batch) {
@@ -58,10 +88,10 @@ void StorageThread::Flush() {
 
 void StorageThread::Merge(StoreBatch& batch) {
   for (std::string& name : batch.newNames) names_.push_back(std::move(name));
-  if (unsaved_.size() < names_.size()) unsaved_.resize(names_.size());
+  if (values_.size() < names_.size()) values_.resize(names_.size());
   for (const StoreChange& c : batch.changes) {
-    if (c.index < 0 || static_cast<size_t>(c.index) >= unsaved_.size()) continue;
-    Unsaved& u = unsaved_[static_cast<size_t>(c.index)];
+    if (c.index < 0 || static_cast<size_t>(c.index) >= values_.size()) continue;
+    Value& u = values_[static_cast<size_t>(c.index)];
     u.type = c.type;
     u.number = c.number;
     u.integer = c.integer;
@@ -73,26 +103,60 @@ void StorageThread::Merge(StoreBatch& batch) {
   batch.clear();
 }
 
+bool StorageThread::WriteFailed(const std::string& error) {
+  unsavedCount_.store(queue_.size(), std::memory_order_release);
+  if (!failing_.load(std::memory_order_relaxed)) {
+    std::fprintf(stderr, "bombard: %s (progress is kept and saving is retried)\n", error.c_str());
+    report_.store(true, std::memory_order_release);
+    failing_.store(true, std::memory_order_release);
+  }
+  return false;
+}
+
 bool StorageThread::WriteQueue() {
+  if (db_ && !db_->StillThere()) Rewrite();
+  std::string error;
+  if (!db_ && !Reopen(&error)) return WriteFailed("Cannot save to \"" + path_ + "\": " + error);
   rows_.clear();
   for (int32_t index : queue_) {
-    const Unsaved& u = unsaved_[static_cast<size_t>(index)];
+    const Value& u = values_[static_cast<size_t>(index)];
     rows_.push_back(StoreRow{&names_[static_cast<size_t>(index)], u.type, u.number, u.integer});
   }
-  std::string error;
-  if (!db_->Write(rows_, &error)) {
-    if (!failing_.load(std::memory_order_relaxed)) {
-      std::fprintf(stderr, "bombard: %s (progress is kept and saving is retried)\n", error.c_str());
-      report_.store(true, std::memory_order_release);
-      failing_.store(true, std::memory_order_release);
-    }
-    return false;
-  }
-  for (int32_t index : queue_) unsaved_[static_cast<size_t>(index)].queued = false;
+  if (!db_->Write(rows_, &error)) return WriteFailed(error);
+  for (int32_t index : queue_) values_[static_cast<size_t>(index)].queued = false;
   queue_.clear();
+  unsavedCount_.store(0, std::memory_order_release);
   if (failing_.load(std::memory_order_relaxed)) {
-    std::fprintf(stderr, "bombard: saving to \"%s\" works again\n", db_->Path().c_str());
+    std::fprintf(stderr, "bombard: saving to \"%s\" works again\n", path_.c_str());
     failing_.store(false, std::memory_order_release);
+  }
+  return true;
+}
+
+void StorageThread::Rewrite() {
+  // The old connection goes first: closing it removes its log beside the path, which must never be
+  // read as the new file's.
+  db_.reset();
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    std::filesystem::remove(path_ + "-wal", ec);
+    std::filesystem::remove(path_ + "-shm", ec);
+  }
+  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ +
+                                           "\" was deleted or replaced while the game ran; a new one is written"
+                                           " with every value the game holds");
+}
+
+bool StorageThread::Reopen(std::string* error) {
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  db_ = StoreDatabase::Open(path_, &names, &rows, error);
+  if (!db_) return false;
+  for (size_t i = 0; i < values_.size(); ++i) {
+    Value& v = values_[i];
+    if (v.type == StoredType::Absent || v.queued) continue;
+    v.queued = true;
+    queue_.push_back(static_cast<int32_t>(i));
   }
   return true;
 }
@@ -138,7 +202,7 @@ void StorageThread::Run() {
     }
     if (uncheckpointed && (urgent || now - lastCheckpoint >= kCheckpointInterval)) {
       std::string error;  // a checkpoint that cannot run now runs at the next interval
-      if (db_->Checkpoint(&error)) uncheckpointed = false;
+      if (db_ && db_->Checkpoint(&error)) uncheckpointed = false;
       lastCheckpoint = Clock::now();
     }
     if (ticket > served) {

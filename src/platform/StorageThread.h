@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/StoreDatabase.h"
+#include "platform/StoreText.h"
 
 namespace bombard::platform {
 
@@ -38,9 +39,10 @@ struct StoreBatch {
 
 class StorageThread {
  public:
-  // Starts the thread, which from now on owns `db`; `names` are the slots that exist already.
-  StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names);
-  // Makes a last attempt at anything pending, checkpoints and closes the connection.
+  // Starts the thread, which from now on owns `db`; `names` and `values` are the slots that exist
+  // already, as read from the file (values[i] of names[i]).
+  StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names, const std::vector<StoreRow>& values);
+  // Stops (see Stop) and closes the connection.
   ~StorageThread();
 
   StorageThread(const StorageThread&) = delete;
@@ -54,21 +56,37 @@ class StorageThread {
   void Flush();
   bool SaveFailing() const { return failing_.load(std::memory_order_acquire); }
   bool TakeFailureReport() { return report_.exchange(false, std::memory_order_acq_rel); }
+  // Values handed over that are not in the file yet (as of the last attempt).
+  size_t UnsavedCount() const { return unsavedCount_.load(std::memory_order_acquire); }
+  // Notices for the log and the player since the last call (the file was deleted and written anew).
+  std::vector<StoreNotice> TakeNotices();
+
+  // Makes a last attempt at anything pending, checkpoints and ends the thread. Idempotent; after
+  // it, Unsaved() lists what never reached the file and nothing else may be called but the
+  // destructor.
+  void Stop();
+  std::vector<StoreTextRow> Unsaved() const;
 
  private:
-  struct Unsaved {
+  struct Value {
     StoredType type = StoredType::Absent;
     float number = 0.0f;
     int32_t integer = 0;
-    bool queued = false;
+    bool queued = false;  // not in the file yet
   };
   using Clock = std::chrono::steady_clock;
 
   void Run();
   void Merge(StoreBatch& batch);
   bool WriteQueue();
+  // The file was deleted or replaced under us: a new one at the same path with every value.
+  void Rewrite();
+  bool Reopen(std::string* error);
+  bool WriteFailed(const std::string& error);
+  void Notice(StoreNotice::Kind kind, std::string text);
 
-  std::unique_ptr<StoreDatabase> db_;
+  std::unique_ptr<StoreDatabase> db_;  // null while a deleted file could not be made anew
+  const std::string path_;
 
   // Shared with the game thread, under mu_.
   std::mutex mu_;
@@ -78,12 +96,14 @@ class StorageThread {
   uint64_t flushRequested_ = 0;
   uint64_t flushServed_ = 0;
   bool stop_ = false;
+  std::vector<StoreNotice> notices_;
   std::atomic<bool> failing_{false};
   std::atomic<bool> report_{false};
+  std::atomic<size_t> unsavedCount_{0};
 
   // The storage thread's own.
   std::vector<std::string> names_;
-  std::vector<Unsaved> unsaved_;  // by slot index; the latest value not yet in the file
+  std::vector<Value> values_;     // by slot index: the latest value of every slot
   std::vector<int32_t> queue_;    // slots with a queued value, in first-queued order
   std::vector<StoreRow> rows_;
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +48,8 @@ std::string UriFor(const std::string& path) {
 
 int OpenRaw(const std::string& path, Mode mode, sqlite3** db) {
   int flags = SQLITE_OPEN_EXRESCODE;
-  std::string name = path;
+  // An absolute path is never read as a URI ("file:..." with options that would change the store).
+  std::string name = fs::absolute(path).string();
   switch (mode) {
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
@@ -95,48 +97,41 @@ ReadResult CheckIntegrity(sqlite3* db) {
   return {true, false, {}};
 }
 
-// Whether the store table exists; refuses a database that holds only other programs' tables.
+// The table as this game creates it. Anything else in the file (another table, an index, a trigger,
+// a view, another collation or column) belongs to some other program and is refused.
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Whether the store table exists; refuses a database whose schema is not exactly the store's.
 ReadResult CheckSchema(sqlite3* db, bool* hasTable) {
   Stmt st;
-  int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &st.s, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st.s, nullptr);
   if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read it");
-  bool others = false;
+  std::string other;
+  bool shapeOk = true;
   *hasTable = false;
   while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
     const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
     const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
-    if (type != nullptr && name != nullptr && std::strcmp(type, "table") == 0 &&
-        std::strcmp(name, kTable) == 0) {
+    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
+    if (type != nullptr && name != nullptr && std::strcmp(type, "table") == 0 && std::strcmp(name, kTable) == 0) {
       *hasTable = true;
-    } else {
-      others = true;
+      shapeOk = sql != nullptr && std::strcmp(sql, kCreateTable) == 0;
+    } else if (other.empty()) {
+      other = std::string(type ? type : "object") + " " + Quoted(name ? name : "?");
     }
   }
   if (rc != SQLITE_DONE) return FailSql(db, rc, "cannot read it");
-  if (!*hasTable && others) return Fail(true, "it is a database of another kind (it has no settings table)");
-  if (!*hasTable) return {true, false, {}};
-
-  Stmt info;
-  rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", -1,
-                          &info.s, nullptr);
-  if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read it");
-  static const char* kColumns[] = {"key", "type", "value"};
-  int n = 0;
-  bool shapeOk = true;
-  while ((rc = sqlite3_step(info.s)) == SQLITE_ROW) {
-    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(info.s, 0));
-    int pk = sqlite3_column_int(info.s, 1);
-    if (n >= 3 || name == nullptr || sqlite3_stricmp(name, kColumns[n]) != 0 || (pk != 0) != (n == 0))
-      shapeOk = false;
-    ++n;
-  }
-  if (rc != SQLITE_DONE) return FailSql(db, rc, "cannot read it");
-  if (!shapeOk || n != 3)
+  if (!*hasTable && !other.empty()) return Fail(true, "it is a database of another kind (it has no settings table)");
+  if (*hasTable && !shapeOk)
     return Fail(true, "its settings table has an unexpected shape (expected key, type, value)");
+  if (*hasTable && !other.empty())
+    return Fail(true, "it holds more than the store's own table (a " + other + "): it belongs to another program");
   return {true, false, {}};
 }
 
-ReadResult LoadRows(sqlite3* db, std::vector<std::string>* names, std::vector<StoreRow>* rows) {
+ReadResult LoadRows(sqlite3* db, std::vector<std::string>* names, std::vector<StoreRow>* rows,
+                    std::vector<std::string>* notices) {
   Stmt st;
   int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &st.s, nullptr);
   if (rc != SQLITE_OK) return FailSql(db, rc, "cannot read it");
@@ -159,6 +154,16 @@ ReadResult LoadRows(sqlite3* db, std::vector<std::string>* names, std::vector<St
       } else {
         return Fail(true, "the value of key " + Quoted(key) + " is not a number");
       }
+      // A NaN or an infinity would spread through every sum it enters: the key reads as absent, so
+      // the game sees its default, and the next write replaces it.
+      if (!std::isfinite(row.number)) {
+        if (notices != nullptr)
+          notices->push_back("the stored value of key " + Quoted(key) + " is not a finite number (" +
+                             (valueType == SQLITE_NULL ? std::string("NULL") : std::to_string(sqlite3_column_double(st.s, 2))) +
+                             "); it counts as absent, so the game uses its default");
+        row.type = StoredType::Absent;
+        row.number = 0.0f;
+      }
     } else if (code == static_cast<int>(StoredType::Integer)) {
       sqlite3_int64 v = sqlite3_column_int64(st.s, 2);
       if (valueType != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
@@ -177,13 +182,15 @@ ReadResult LoadRows(sqlite3* db, std::vector<std::string>* names, std::vector<St
   return {true, false, {}};
 }
 
-ReadResult ReadStore(sqlite3* db, std::vector<std::string>* names, std::vector<StoreRow>* rows) {
+ReadResult ReadStore(sqlite3* db, std::vector<std::string>* names, std::vector<StoreRow>* rows,
+                     std::vector<std::string>* notices) {
   ReadResult r = CheckIntegrity(db);
   if (!r.ok) return r;
   bool hasTable = false;
   r = CheckSchema(db, &hasTable);
   if (!r.ok || !hasTable) return r;
-  return LoadRows(db, names, rows);
+  if (notices != nullptr) notices->clear();
+  return LoadRows(db, names, rows, notices);
 }
 
 // Reads the start of an existing file without SQLite, so that a file of any other kind is refused
@@ -268,10 +275,7 @@ struct StoreDatabase::Connection {
       return false;
     }
     if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", error)) return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-              " WITHOUT ROWID",
-              error))
-      return false;
+    if (!Exec((std::string(kCreateTable).insert(13, "IF NOT EXISTS ") + ";").c_str(), error)) return false;
     struct {
       sqlite3_stmt** s;
       const char* sql;
@@ -296,13 +300,60 @@ struct StoreDatabase::Connection {
   }
 };
 
-StoreDatabase::StoreDatabase(std::string path, std::unique_ptr<Connection> conn)
-    : path_(std::move(path)), conn_(std::move(conn)) {}
+StoreDatabase::StoreDatabase(std::string path, std::unique_ptr<Connection> conn, int lockFd)
+    : path_(std::move(path)), conn_(std::move(conn)), lockFd_(lockFd) {}
 
-StoreDatabase::~StoreDatabase() = default;
+StoreDatabase::~StoreDatabase() {
+  conn_.reset();
+  // Closing any descriptor of the file drops SQLite's own locks on it, so this one goes last.
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool StoreDatabase::StillThere() const {
+  struct stat now, held;
+  if (::stat(path_.c_str(), &now) != 0) return false;
+  if (lockFd_ < 0 || ::fstat(lockFd_, &held) != 0) return true;
+  return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+bool StoreDatabase::Snapshot(const std::string& dest, std::string* error) {
+  const std::string temp = dest + ".part";
+  ::unlink(temp.c_str());
+  sqlite3* out = nullptr;
+  int rc = OpenRaw(temp, Mode::Create, &out);
+  auto fail = [&](const std::string& cause) {
+    *error = "cannot write the snapshot " + Quoted(dest) + ": " + cause;
+    sqlite3_close(out);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (rc != SQLITE_OK) return fail(SqliteCause(out, rc));
+  sqlite3_backup* backup = sqlite3_backup_init(out, "main", conn_->db, "main");
+  if (backup == nullptr) return fail(SqliteCause(out, sqlite3_errcode(out)));
+  rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) return fail(SqliteCause(out, rc));
+  // A snapshot is one self-contained file: no log beside it, synced before it is renamed into place.
+  std::string cause;
+  Connection c;
+  c.db = out;
+  const bool ok = c.Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", &cause);
+  c.db = nullptr;
+  if (!ok) return fail(cause);
+  rc = sqlite3_close(out);
+  out = nullptr;
+  if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) return fail(std::string("cannot sync it (") + std::strerror(errno) + ")");
+  if (::rename(temp.c_str(), dest.c_str()) != 0) return fail(std::string("cannot rename it (") + std::strerror(errno) + ")");
+  return true;
+}
 
 std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std::vector<std::string>* names,
-                                                   std::vector<StoreRow>* rows, std::string* error) {
+                                                   std::vector<StoreRow>* rows, std::string* error,
+                                                   std::vector<std::string>* notices) {
   auto refuse = [&](const std::string& cause) {
     *error = "Cannot read the store file " + Quoted(path) + ": " + cause + ". The file was left as it is.";
     return nullptr;
@@ -334,6 +385,29 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
     if (!CheckHeader(path, &fresh, &cause)) return refuse(cause);
   }
 
+  // One copy of the game per store: two would each overwrite the other's progress. The lock is
+  // taken before SQLite reads anything and held until the connection is closed.
+  const bool createdByLock = fresh && !Exists(path);
+  int lockFd = ::open(path.c_str(), (createdByLock ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0644);
+  if (lockFd < 0) return refuse(std::string("cannot open it (") + std::strerror(errno) + ")");
+  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(lockFd);
+    if (err == EWOULDBLOCK) {
+      *error = "The store file " + Quoted(path) +
+               " is in use by another copy of Bombard. Close that copy first (two copies on one store would"
+               " overwrite each other's progress).";
+      return nullptr;
+    }
+    return refuse(std::string("cannot lock it (") + std::strerror(err) + ")");
+  }
+  struct LockGuard {
+    int* fd;
+    ~LockGuard() {
+      if (*fd >= 0) ::close(*fd);
+    }
+  } lockGuard{&lockFd};
+
   // Reading a log-mode database may create the log's side files; a refused file gets them removed.
   const std::string wal = path + "-wal";
   const std::string shm = path + "-shm";
@@ -341,7 +415,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
   const bool shmExisted = Exists(shm);
 
   std::vector<Mode> modes;
-  if (fresh && !Exists(path)) {
+  if (fresh && createdByLock) {
     modes = {Mode::Create};
   } else {
     if (::access(path.c_str(), W_OK) == 0) modes.push_back(Mode::ReadWrite);
@@ -360,14 +434,15 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
     } else {
       // Until the file is known to be a readable store, closing must not checkpoint into it.
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-      r = ReadStore(db, names, rows);
+      r = ReadStore(db, names, rows, notices);
     }
     if (r.ok) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
       auto conn = std::make_unique<Connection>();
       conn->db = db;
       conn->readOnly = mode == Mode::ReadOnly || mode == Mode::Immutable;
-      std::unique_ptr<StoreDatabase> store(new StoreDatabase(path, std::move(conn)));
+      std::unique_ptr<StoreDatabase> store(new StoreDatabase(path, std::move(conn), lockFd));
+      lockFd = -1;
       std::string ignored;  // a store that cannot be set up for writing is still read; commits report it
       store->EnsureWritable(&ignored);
       for (StoreRow& row : *rows) row.name = &(*names)[&row - rows->data()];
@@ -382,6 +457,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
     fs::remove(wal, ec);
     if (!shmExisted) fs::remove(shm, ec);
   }
+  if (createdByLock && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
   names->clear();
   rows->clear();
   return refuse(firstCause);

@@ -20,12 +20,15 @@ struct StoreRow {
 
 class StoreDatabase {
  public:
-  // Opens the file at `path` (created when absent or empty), checks that it is a readable store and
-  // reads every row into `names` and `rows` (row i names names[i]). Returns nullptr with `error` naming
-  // the file and the cause when it cannot be read; such a file is not written.
+  // Opens the file at `path` (created when absent or empty), takes the exclusive lock that keeps a
+  // second copy of the game off it, checks that it is a readable store and reads every row into
+  // `names` and `rows` (row i names names[i]). A stored number that is not finite comes back Absent,
+  // with a line in `notices`. Returns nullptr with `error` naming the file and the cause when it
+  // cannot be read or is in use; such a file is not written.
   static std::unique_ptr<StoreDatabase> Open(const std::string& path, std::vector<std::string>* names,
-                                             std::vector<StoreRow>* rows, std::string* error);
-  ~StoreDatabase();  // closes the connection; the last connection checkpoints the log on close
+                                             std::vector<StoreRow>* rows, std::string* error,
+                                             std::vector<std::string>* notices = nullptr);
+  ~StoreDatabase();  // closes the connection (the last one checkpoints the log), then drops the lock
 
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -36,16 +39,22 @@ class StoreDatabase {
   // Copies the write-ahead log into the database file without waiting for other connections, syncing
   // both. False with `error` on failure.
   bool Checkpoint(std::string* error);
+  // False once the file at Path() is no longer the one opened (deleted, or replaced by another).
+  bool StillThere() const;
+  // Copies the whole store into a new file at `dest` with SQLite's online backup, synced. False
+  // with `error` on failure (nothing is left at `dest` then).
+  bool Snapshot(const std::string& dest, std::string* error);
   const std::string& Path() const { return path_; }
 
  private:
   struct Connection;
-  StoreDatabase(std::string path, std::unique_ptr<Connection> conn);
+  StoreDatabase(std::string path, std::unique_ptr<Connection> conn, int lockFd);
   // Makes the connection writable and configured (reopening a read-only one); false with `error`.
   bool EnsureWritable(std::string* error);
 
   std::string path_;
   std::unique_ptr<Connection> conn_;
+  int lockFd_ = -1;  // holds the exclusive lock; closed only after the connection
 };
 
 }  // namespace bombard::platform

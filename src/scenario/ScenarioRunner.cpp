@@ -77,7 +77,14 @@ int ScenarioRunner::Run(const std::vector<std::string>& paths) {
   for (const std::string& p : problems) out_ << p << "\n";
   size_t passed = 0, failed = problems.size();
   for (const std::string& f : files) (RunFile(f) ? passed : failed)++;
-  shared_store_.reset();
+  if (shared_store_) {
+    std::string error;
+    if (!shared_store_->Close(&error)) {
+      out_ << options_.store_path << ": " << error << "\n";
+      ++failed;
+    }
+    shared_store_.reset();
+  }
   out_ << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
 }
@@ -116,6 +123,10 @@ bool ScenarioRunner::RunText(const std::string& name, std::string_view text) {
     auto store = platform::SettingsStore::Open((folder / "progress.db").string(), &error);
     if (!store) out_ << name << ": cannot make a fresh store: " << error << "\n";
     else passed = ScenarioSession(name, *store, options_.test_scenes, out_).Run(text);
+    if (store && !store->Close(&error)) {
+      out_ << name << ": " << error << "\n";
+      passed = false;
+    }
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

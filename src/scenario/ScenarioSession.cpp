@@ -35,6 +35,15 @@ ScenarioSession::ScenarioSession(std::string file, platform::SettingsStore& stor
     : file_(std::move(file)), out_(out), store_(store), engine_(&store_, &audio_, &app_, 1) {
   content::RegisterScenes(engine_, content::AssetDir());
   if (test_scenes) RegisterRunnerTestScene(engine_);
+  // What happens to the store is printed with the file and line it happened at; a session whose
+  // progress cannot be saved at its end fails (the runner closes the store).
+  engine_.on_save_failure = [this] {
+    out_ << file_ << ":" << line_ << ": saving fails: progress cannot be saved to " << store_.Path()
+         << " (retried; the file fails if it still cannot at the end)\n";
+  };
+  engine_.on_store_notice = [this](const platform::StoreNotice& n) {
+    out_ << file_ << ":" << line_ << ": store: " << n.text << "\n";
+  };
 }
 
 bool ScenarioSession::Run(std::string_view text) {

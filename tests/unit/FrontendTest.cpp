@@ -4,6 +4,7 @@
 // text fitting and the synthesised clips.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -519,6 +520,76 @@ TEST(FrontendRecording, NumbersReadBackAsTheSameSinglePrecisionValue) {
     EXPECT_EQ(std::strtof(s.c_str(), nullptr), v) << s;
   }
   EXPECT_EQ(SessionRecorder::Number(INFINITY), "");
+}
+
+
+// While saving fails the player reads it in a banner over the game, on every frame, until saving
+// works again; the banner is gone then.
+TEST_F(FrontendTest, ABannerSaysSoWhileProgressCannotBeSaved) {
+  GameWindow& game = Open();
+  Load();
+  Frames(3);
+  EXPECT_EQ(game.renderer().banner(), "");
+  sqlite3* other = nullptr;  // another program holds the write lock
+  ASSERT_EQ(sqlite3_open((dir_ / "progress.db").c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);  // the game may be writing just now
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  game.store().SetFloat("Gold", 123.0f);
+  for (int i = 0; i < 200 && !game.store().SaveFailing(); ++i) {
+    game.store().Flush();
+    Frames(1);
+  }
+  ASSERT_TRUE(game.store().SaveFailing());
+  Frames(1);
+  EXPECT_NE(game.renderer().banner().find("저장할 수 없습니다"), std::string::npos) << game.renderer().banner();
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(game.ReadFrame(&pixels, &w, &h));
+  const uint32_t top = pixels[size_t(w) * 4 + 4];
+  EXPECT_GT((top >> 16) & 0xff, 90u) << std::hex << top;
+  EXPECT_LT((top >> 8) & 0xff, 50u) << std::hex << top;
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (int i = 0; i < 200 && game.store().SaveFailing(); ++i) {
+    game.store().Flush();
+    Frames(1);
+  }
+  Frames(1);
+  EXPECT_EQ(game.renderer().banner(), "");
+  std::string error;
+  EXPECT_TRUE(game.Close(&error)) << error;
+}
+
+// Keys are words of the scenario language: a key with a space or a quote is quoted, and a key with a
+// newline (which could add lines of its own) is left out rather than written raw.
+TEST(FrontendRecording, KeysAreQuotedAndNeverAddLines) {
+  const fs::path dir = fs::temp_directory_path() / ("bombard-recorder-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string error;
+  auto store = platform::SettingsStore::Open((dir / "progress.db").string(), &error);
+  ASSERT_TRUE(store) << error;
+  store->SetFloat("x\nexpect store Gold == 99", 1.0f);
+  store->SetFloat("with space \"and quote\"", 2.0f);
+  store->SetFloat("Gold", 3.0f);
+  SessionRecorder rec;
+  ASSERT_TRUE(rec.Open((dir / "s.scn").string(), &error)) << error;
+  rec.Begin(1, *store, "SampleScene");
+  ASSERT_TRUE(rec.Finish(*store, &error)) << error;
+  std::ifstream in(dir / "s.scn");
+  std::string line;
+  int golds = 0, quoted = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("expect store Gold", 0) == 0) {
+      ++golds;
+      EXPECT_EQ(line, "expect store Gold == 3");
+    }
+    if (line.find("\"with space \\\"and quote\\\"\"") != std::string::npos) ++quoted;
+  }
+  EXPECT_EQ(golds, 1);
+  EXPECT_EQ(quoted, 2) << "set at the start, checked at the end";
+  store.reset();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "scenario/ScenarioRunner.h"
 
 using namespace bombard::scenario;
@@ -305,6 +307,32 @@ TEST_F(ScenarioRunnerTest, TheProgramExitsNonZeroExactlyWhenAFileFails) {
   // The runner's own test scene is there in scenario mode (the window never offers it).
   EXPECT_EQ(RunProgram("scenario " + test_scene), 0);
   EXPECT_NE(RunProgram("scenario"), 0);
+}
+
+
+// Progress that cannot be saved: said at the line where saving started to fail, and a file whose
+// values are still unsaved when it ends fails, with the recovery file named.
+TEST_F(ScenarioRunnerTest, SavesThatStillFailAtTheEndFailTheFile) {
+  const std::string store = (dir_ / "progress.db").string();
+  {
+    int code = -1;
+    Run({Write("a.scn", "store set Gold 1\n")}, &code, store);
+    ASSERT_EQ(code, 0);
+  }
+  sqlite3* other = nullptr;  // another program holds the write lock for the whole run
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);  // the game may be writing just now
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  int code = -1;
+  const std::string out = Run({Write("b.scn", "store set Gold 5\nstart RunnerTestScene\nframes 3\nexpect store Gold == 5\n")},
+                              &code, store);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("T/b.scn:3: saving fails"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 value could not be saved"), std::string::npos) << out;
+  EXPECT_NE(out.find("progress.db.recovery"), std::string::npos) << out;
+  EXPECT_NE(out.find(" 1 failed\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -137,8 +137,7 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
   const float kNumbers[] = {0.0f, -0.0f, 1.5f, 2.01f, -3.25e-20f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()};
+                            std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()};
   const int32_t kIntegers[] = {0, -1, 3, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
   const std::string kOddName = "it's \"quoted\"; 골드";
   {
@@ -146,7 +145,6 @@ TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
     ASSERT_TRUE(store);
     for (size_t i = 0; i < std::size(kNumbers); ++i) store->SetFloat("n" + std::to_string(i), kNumbers[i]);
     for (size_t i = 0; i < std::size(kIntegers); ++i) store->SetInt("i" + std::to_string(i), kIntegers[i]);
-    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store->SetFloat(kOddName, 7.0f);
     store->SetFloat("changes_type", 1.25f);
     store->SetFloat("removed_later", 4.0f);
@@ -186,7 +184,6 @@ TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
       EXPECT_EQ(store->GetInt(k, 99), kIntegers[i]);
       EXPECT_EQ(store->GetFloat(k, -77.0f), -77.0f) << "a number read of an integer gives the fallback";
     }
-    EXPECT_TRUE(std::isnan(store->GetFloat("nan", 0.0f)));
     EXPECT_EQ(store->GetFloat(kOddName, 0.0f), 7.0f);
     EXPECT_EQ(store->Type(store->Key("changes_type")), StoredType::Integer);
     EXPECT_EQ(store->GetInt("changes_type", -1), 9);
@@ -199,7 +196,7 @@ TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
         EXPECT_EQ(store->GetFloat(name, -1.0f), i * 0.25f) << name;
       }
     }
-    EXPECT_EQ(store->PresentKeys().size(), std::size(kNumbers) + std::size(kIntegers) + 4 + 300);
+    EXPECT_EQ(store->PresentKeys().size(), std::size(kNumbers) + std::size(kIntegers) + 3 + 300);
     const std::vector<std::string> present = store->PresentKeys();
     EXPECT_TRUE(std::is_sorted(present.begin(), present.end()));
     StoreKey never = store->Key("never_written");
@@ -276,6 +273,16 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreRefusedAndLeftAsTheyAre) {
        "another kind"},
       {"a settings table of another shape", [&] { makeSql("CREATE TABLE settings (key TEXT PRIMARY KEY, value)"); },
        "unexpected shape"},
+      {"a settings table with another collation",
+       [&] {
+         makeSql("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, value)"
+                 " WITHOUT ROWID");
+       },
+       "unexpected shape"},
+      {"a trigger on the settings table",
+       [&] { makeStore("CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END"); },
+       "more than the store's own table (a trigger \"wipe\")"},
+      {"an index beside it", [&] { makeStore("CREATE INDEX by_value ON settings (value)"); }, "more than"},
       {"an unknown type code", [&] { makeStore("INSERT INTO settings VALUES ('Gold', 7, 1.0)"); },
        "unknown type code 7"},
       {"an unknown type code still in the log",  // closing must not checkpoint it into the file
@@ -600,7 +607,8 @@ TEST(DefaultStorePathTest, FollowsTheDataHome) {
       {nullptr, "/home/p", "/home/p/.local/share/bombard/progress.db"},
       {"relative/ignored", "/home/p", "/home/p/.local/share/bombard/progress.db"},
       {"", "/home/p", "/home/p/.local/share/bombard/progress.db"},
-      {nullptr, nullptr, "progress.db"},
+      {nullptr, nullptr, ""},  // no folder of the player's: the caller asks for --store
+      {"relative", "", ""},
   };
   auto saved = [](const char* n) { const char* v = std::getenv(n); return v ? std::optional<std::string>(v) : std::nullopt; };
   const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
@@ -612,6 +620,182 @@ TEST(DefaultStorePathTest, FollowsTheDataHome) {
   }
   set("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
   set("HOME", home ? home->c_str() : nullptr);
+}
+
+
+std::vector<StoreNotice::Kind> Kinds(const std::vector<StoreNotice>& notices) {
+  std::vector<StoreNotice::Kind> out;
+  for (const StoreNotice& n : notices) out.push_back(n.kind);
+  return out;
+}
+
+// A NULL or an overflowing number written by another tool reads as absent (the game's default) and
+// is reported; the game's own writes of a NaN or an infinity are refused, keeping the old value.
+TEST_F(SettingsStoreTest, ValuesThatAreNotFiniteNeverReachTheGame) {
+  OpenOk(path_).reset();
+  RawDb(path_).Exec(
+      "INSERT INTO settings VALUES ('Gold', 1, NULL), ('Cash', 1, 1e300), ('Coin', 1, -1e309), ('Damage', 1, 7.5)");
+  {
+    auto store = OpenOk(path_);
+    EXPECT_FALSE(store->Has("Gold"));
+    EXPECT_EQ(store->GetFloat("Cash", 3.0f), 3.0f);
+    EXPECT_EQ(store->GetFloat("Coin", 0.0f), 0.0f);
+    EXPECT_EQ(store->GetFloat("Damage", 1.0f), 7.5f);
+    const auto opened = store->TakeNotices();
+    ASSERT_EQ(Kinds(opened), std::vector<StoreNotice::Kind>(3, StoreNotice::Kind::NotFinite));
+    EXPECT_NE(opened[0].text.find("\"Cash\""), std::string::npos) << opened[0].text << " (rows come in key order)";
+    EXPECT_TRUE(store->TakeNotices().empty()) << "reported once";
+
+    store->SetFloat("Damage", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("Damage", std::numeric_limits<float>::infinity());
+    store->SetFloat("Gold", -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store->GetFloat("Damage", 1.0f), 7.5f);
+    EXPECT_FALSE(store->Has("Gold"));
+    const auto refused = store->TakeNotices();
+    EXPECT_EQ(Kinds(refused), std::vector<StoreNotice::Kind>(2, StoreNotice::Kind::Refused)) << "once per key";
+    store->SetFloat("Cash", 12.0f);
+  }
+  auto store = OpenOk(path_);
+  EXPECT_EQ(store->GetFloat("Damage", 1.0f), 7.5f);
+  EXPECT_EQ(store->GetFloat("Cash", 0.0f), 12.0f) << "the next write replaces the bad value";
+  EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>(2, StoreNotice::Kind::NotFinite));
+}
+
+// Two copies of the game on one store would overwrite each other: the second is refused, clearly,
+// until the first has closed; the file is not touched by the refusal.
+TEST_F(SettingsStoreTest, ASecondCopyOnOneStoreIsRefused) {
+  auto first = OpenOk(path_);
+  first->SetFloat("PlayTime", 607.0f);
+  first->Flush();
+  const std::string before = ReadBytes(path_);
+  std::string error;
+  EXPECT_EQ(SettingsStore::Open(path_, &error), nullptr);
+  EXPECT_NE(error.find("another copy of Bombard"), std::string::npos) << error;
+  EXPECT_NE(error.find(path_), std::string::npos) << error;
+  RunInChild([&] {  // another process is refused the same way
+    std::string e;
+    EXPECT_EQ(SettingsStore::Open(path_, &e), nullptr);
+    EXPECT_NE(e.find("another copy"), std::string::npos) << e;
+  });
+  EXPECT_TRUE(ReadBytes(path_) == before);
+  first->SetFloat("PlayTime", 608.0f);
+  first.reset();
+  EXPECT_EQ(OpenOk(path_)->GetFloat("PlayTime", 0.0f), 608.0f);
+}
+
+// A store whose saves still fail at exit: the game keeps trying for its patience, then writes what
+// is unsaved beside the store and says so; the next start folds it back in and removes the file.
+TEST_F(SettingsStoreTest, ValuesUnsavedAtExitComeBackAtTheNextStart) {
+  {
+    auto store = OpenOk(path_);
+    store->SetFloat("Gold", 10.0f);
+    store->SetFloat("Coin", 4.0f);
+  }
+  const std::string recovery = SettingsStore::RecoveryPath(path_);
+  {
+    auto store = OpenOk(path_);
+    auto holder = std::make_unique<RawDb>(path_);  // another program holds the write lock
+    holder->Exec("BEGIN EXCLUSIVE");
+    store->SetFloat("Gold", 5000.0f);
+    store->SetInt("Bomb_Num", 3);
+    store->Remove("Coin");
+    store->Flush();
+    EXPECT_TRUE(store->SaveFailing());
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_FALSE(store->Close(&error, 400));
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400)) << "it kept trying";
+    EXPECT_NE(error.find("3 values could not be saved"), std::string::npos) << error;
+    EXPECT_NE(error.find(recovery), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(recovery));
+    holder->Exec("ROLLBACK");
+  }
+  {
+    RawDb raw(path_);
+    EXPECT_EQ(raw.Exec("SELECT value FROM settings WHERE key = 'Gold'"), "10.0") << "the file itself missed the values";
+  }
+  {
+    auto store = OpenOk(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f);
+    EXPECT_EQ(store->GetInt("Bomb_Num", 0), 3);
+    EXPECT_FALSE(store->Has("Coin"));
+    EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Recovered});
+    EXPECT_FALSE(fs::exists(recovery)) << "folded in and saved, so removed";
+  }
+  auto store = OpenOk(path_);
+  EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f);
+  EXPECT_TRUE(store->TakeNotices().empty());
+  store.reset();
+
+  // A damaged recovery file is reported and kept; nothing of it is applied.
+  WriteBytes(recovery, "bombard-progress 1\nnumber Gold 1\nchecksum 0000000000000000\n");
+  store = OpenOk(path_);
+  EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f);
+  const auto notices = store->TakeNotices();
+  ASSERT_EQ(Kinds(notices), std::vector<StoreNotice::Kind>{StoreNotice::Kind::RecoveryRefused});
+  EXPECT_NE(notices[0].text.find("checksum"), std::string::npos) << notices[0].text;
+  EXPECT_TRUE(fs::exists(recovery));
+}
+
+// The store deleted (or replaced) under a running game: the next save notices, writes a whole new
+// store from the values in memory, and says so.
+TEST_F(SettingsStoreTest, AStoreDeletedWhileRunningIsWrittenAnewFromMemory) {
+  for (bool withLog : {false, true}) {
+    SCOPED_TRACE(withLog ? "the log deleted too" : "only the database file deleted");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto store = OpenOk(path_);
+    for (int i = 0; i < 50; ++i) store->SetFloat("k" + std::to_string(i), float(i));
+    store->SetInt("Bomb_Num", 4);
+    store->Flush();
+    ASSERT_TRUE(store->TakeNotices().empty());
+    fs::remove(path_);
+    if (withLog) fs::remove_all(dir_);
+    store->SetFloat("Gold", 42.0f);
+    store->Flush();
+    EXPECT_FALSE(store->SaveFailing());
+    EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Rewritten});
+    ASSERT_TRUE(fs::exists(path_));
+    store.reset();
+    store = OpenOk(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 42.0f);
+    EXPECT_EQ(store->GetInt("Bomb_Num", 0), 4);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(store->GetFloat("k" + std::to_string(i), -1.0f), float(i));
+  }
+}
+
+// A path is a path: "file:" names a file of that name, never an in-memory or read-only database.
+TEST_F(SettingsStoreTest, PathsAreNeverReadAsDatabaseAddresses) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  const std::string odd = "file:progress.db?mode=memory&cache=shared";
+  {
+    auto store = OpenOk(odd);
+    store->SetFloat("Gold", 77.0f);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / odd));
+  EXPECT_EQ(OpenOk(odd)->GetFloat("Gold", 0.0f), 77.0f);
+  fs::current_path(cwd);
+}
+
+TEST_F(SettingsStoreTest, OutputFilesThatWouldOverwriteTheStoreAreRecognised) {
+  OpenOk(path_).reset();
+  fs::create_symlink(path_, dir_ / "link.db");
+  fs::create_hard_link(path_, dir_ / "hard.db");
+  const std::string d = dir_.string();
+  const std::pair<std::string, bool> cases[] = {
+      {path_, true},
+      {d + "/./progress.db", true},
+      {d + "/../" + dir_.filename().string() + "/progress.db-wal", true},
+      {path_ + "-shm", true},
+      {path_ + "-journal", true},
+      {SettingsStore::RecoveryPath(path_), true},
+      {d + "/link.db", true},
+      {d + "/hard.db", true},
+      {d + "/progress.db.png", false},
+      {d + "/other.db", false},
+  };
+  for (const auto& [out, is] : cases) EXPECT_EQ(IsStoreFile(path_, out), is) << out;
 }
 
 }  // namespace
