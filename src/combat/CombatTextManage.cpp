@@ -6,6 +6,7 @@
 #include "combat/Damage_Spawn.h"
 #include "combat/MonsterSpawn.h"
 #include "combat/Notification.h"
+#include "draws/Gotcha.h"
 #include "maps/Battle.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
@@ -49,6 +50,7 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
       .field("Drone2", &CombatTextManage::Drone2)
       .field("battle", &CombatTextManage::battle)
       .field("strengthen", &CombatTextManage::strengthen)
+      .field("gotcha", &CombatTextManage::gotcha)
       .field("Sound", &CombatTextManage::Sound)
       .field("BackGound", &CombatTextManage::BackGound)
       .field("Stone", &CombatTextManage::Stone)
@@ -212,6 +214,7 @@ void CombatTextManage::ReSpawn_monster() {
 void CombatTextManage::marks() {
   if (battle) battle->Marks();
   if (strengthen) strengthen->Marks();
+  if (gotcha) gotcha->Marks();
   // The mission and draw screens add their badges here when they join the game.
 }
 

@@ -15,6 +15,7 @@
 namespace bombard {
 
 class Battle;
+class Gotcha;
 class MonsterSpawn;
 class Notification;
 class Strengthen;
@@ -44,7 +45,8 @@ class CombatTextManage : public platform::Behaviour {
   std::vector<platform::GameObject*> Drone1, Drone2;  // two pictures per drone level, by Drone_Num
   Battle* battle = nullptr;                         // map screen (badge)
   Strengthen* strengthen = nullptr;                 // upgrade screen (badge)
-  // The mission and draw screens' badges, and the rewarded-video flow, join when those screens do.
+  Gotcha* gotcha = nullptr;                         // draw screen (badge)
+  // The mission screen's badge, and the rewarded-video flow, join when those screens do.
   // The engine's sound channel each source stands for: 0 effects, 1 music.
   int32_t Sound = 0;
   int32_t BackGound = 1;
@@ -86,7 +88,7 @@ class CombatTextManage : public platform::Behaviour {
   void HideBattle();
   // Places the stage's ordinary monster at once, whatever the field mode, and moves the anchor.
   void ReSpawn_monster();
-  // Every frame: lets the map and upgrade screens update their badges.
+  // Every frame: lets the map, upgrade and draw screens update their badges.
   void marks();
   // Tells the player why the stage cannot be changed now.
   void AutoClickAram();

@@ -8,6 +8,7 @@ void RegisterAllBehaviours() {
     RegisterCombatBehaviours();
     RegisterLauncherBehaviours();
     RegisterUpgradeBehaviours();
+    RegisterDrawBehaviours();
     RegisterMapBehaviours();
     RegisterShellBehaviours();
     return true;

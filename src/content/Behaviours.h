@@ -10,6 +10,7 @@ void RegisterStateBehaviours();
 void RegisterCombatBehaviours();
 void RegisterLauncherBehaviours();
 void RegisterUpgradeBehaviours();
+void RegisterDrawBehaviours();
 void RegisterMapBehaviours();
 void RegisterShellBehaviours();
 }  // namespace bombard

@@ -39,7 +39,8 @@ std::vector<Job> Jobs() {
   for (int i = 0; i < 24; ++i) add("Relic" + std::to_string(i), [i] { return PaintRelic(i); });
   for (int i = 0; i < 15; ++i) add("level" + std::to_string(i), [i] { return PaintLevel(i); });
   for (const char* ui : {"Coin", "Crystal", "Gold", "Star", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel",
-                         "Button", "Lock", "Icon_Upgrade", "Icon_Equip", "Icon_Map", "Arrow", "Gauge", "Bullet", "White"}) {
+                         "Button", "Lock", "Icon_Upgrade", "Icon_Equip", "Icon_Map", "Arrow", "Gauge", "Bullet", "White",
+                         "Icon_Draw", "Icon_Relic", "Rays"}) {
     const std::string name = ui;
     jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false});
   }

@@ -138,6 +138,37 @@ PixelCanvas PaintUi(const std::string& name, int* slice) {
     c.Line(38, 24, 26, 36, 4, {220, 40, 40});
     return c;
   }
+  if (name == "Icon_Draw") {  // a gift box with a bow: the draw screen's entry
+    PixelCanvas c(64, 64);
+    c.RoundRect(8, 26, 56, 60, 6, {90, 20, 60});
+    c.GradientRoundRect(11, 29, 53, 57, 4, {250, 110, 160}, {200, 50, 110});
+    c.RoundRect(5, 18, 59, 30, 4, {90, 20, 60});
+    c.GradientRoundRect(7, 20, 57, 28, 3, {255, 150, 190}, {230, 80, 140});
+    c.RoundRect(28, 18, 36, 60, 1, {255, 220, 80});
+    c.Ellipse(24, 14, 9, 6, {255, 220, 80});
+    c.Ellipse(40, 14, 9, 6, {255, 220, 80});
+    c.Circle(32, 16, 4, {230, 170, 40});
+    return c;
+  }
+  if (name == "Icon_Relic") {  // a cut gem on a gold setting: the relic screen's entry
+    PixelCanvas c(64, 64);
+    c.Ring(32, 34, 24, 5, {200, 150, 40});
+    const std::vector<Point> gem = {{32, 56}, {10, 28}, {20, 12}, {44, 12}, {54, 28}};
+    c.Polygon(gem, {30, 60, 40});
+    c.GradientPolygon({{32, 51}, {15, 28}, {23, 16}, {41, 16}, {49, 28}}, {170, 255, 190}, {40, 190, 110});
+    c.Line(15, 28, 49, 28, 2, {255, 255, 255, 140});
+    return c;
+  }
+  if (name == "Rays") {  // the glow that turns behind a drawn item
+    PixelCanvas c(256, 256);
+    for (int r = 0; r < 16; ++r) {
+      const float a0 = r * 2 * kPi / 16, a1 = a0 + kPi / 22;
+      c.Polygon({{128, 128}, {128 + std::cos(a0) * 126, 128 + std::sin(a0) * 126}, {128 + std::cos(a1) * 126, 128 + std::sin(a1) * 126}},
+                {255, 255, 255, uint8_t(r % 2 ? 90 : 150)});
+    }
+    for (int g = 0; g < 5; ++g) c.Circle(128, 128, 70 - g * 12.0f, {255, 255, 255, uint8_t(30 + g * 25)});
+    return c;
+  }
   if (name == "Bullet") {
     PixelCanvas c(32, 32);
     c.Circle(16, 16, 14, {255, 200, 60, 90});

@@ -586,6 +586,8 @@ bool ScenarioSession::Expect(const Words& w) {
     if (engine_.scene()) got = ScenarioValue::Text(engine_.scene()->name());
   } else if (what == "quit") {
     got = ScenarioValue::Bool(app_.QuitRequested());
+  } else if (what == "dictated") {
+    got = ScenarioValue::Int(int64_t(engine_.random().DictatedLeft()));
   } else if (what == "url") {
     if (!app_.LastUrl().empty()) got = ScenarioValue::Text(app_.LastUrl());
   } else {

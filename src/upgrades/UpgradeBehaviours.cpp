@@ -5,6 +5,7 @@
 #include "upgrades/LongClick_CriticalPer.h"
 #include "upgrades/LongClick_Damage.h"
 #include "upgrades/LongClick_Fever.h"
+#include "upgrades/Relic.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {
@@ -16,5 +17,6 @@ void RegisterUpgradeBehaviours() {
   platform::RegisterBehaviour<LongClick_Critical>();
   platform::RegisterBehaviour<LongClick_CriticalPer>();
   platform::RegisterBehaviour<LongClick_Fever>();
+  platform::RegisterBehaviour<Relic>();
 }
 }  // namespace bombard

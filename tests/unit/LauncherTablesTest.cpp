@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TableFile.h"
+
 #include "combat/Bomb.h"
 #include "content/Game.h"
 #include "state/GeneralText.h"
@@ -16,22 +18,9 @@
 namespace bombard {
 namespace {
 
-nlohmann::json LoadTable(const std::string& name) {
-  const std::string path = content::AssetDir() + "/tables/" + name + ".json";
-  std::ifstream in(path);
-  EXPECT_TRUE(in.good()) << "cannot open " << path;
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-std::vector<float> Floats(const nlohmann::json& t, const char* column) {
-  std::vector<float> out;
-  for (const auto& v : t.at(column)) out.push_back(v.get<float>());
-  return out;
-}
-
-std::vector<std::string> Texts(const nlohmann::json& t, const char* column) {
-  return t.at(column).get<std::vector<std::string>>();
-}
+using tables::Floats;
+using tables::LoadTable;
+using tables::Texts;
 
 // The offset range rule as the game states it, by exact stage number.
 struct Range {

@@ -1,0 +1,16 @@
+#include "content/Behaviours.h"
+#include "draws/DrawOdds.h"
+#include "draws/DrawTable.h"
+#include "draws/Gotcha.h"
+#include "platform/AnimationPlayer.h"
+#include "platform/Binding.h"
+
+namespace bombard {
+void RegisterDrawBehaviours() {
+  platform::RegisterBehaviour<Gotcha>();
+  platform::RegisterBehaviour<DrawTable>();
+  platform::RegisterBehaviour<DrawOdds>();
+  // The engine's animation player; the draw screen is its first user.
+  platform::RegisterBehaviour<platform::AnimationPlayer>();
+}
+}  // namespace bombard
