@@ -9,6 +9,8 @@
 #include "draws/Gotcha.h"
 #include "maps/Battle.h"
 #include "platform/Scene.h"
+#include "rewards/Achievements.h"
+#include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
 #include "upgrades/Strengthen.h"
@@ -50,6 +52,7 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
       .field("Drone2", &CombatTextManage::Drone2)
       .field("battle", &CombatTextManage::battle)
       .field("strengthen", &CombatTextManage::strengthen)
+      .field("achievements", &CombatTextManage::achievements)
       .field("gotcha", &CombatTextManage::gotcha)
       .field("Sound", &CombatTextManage::Sound)
       .field("BackGound", &CombatTextManage::BackGound)
@@ -71,6 +74,7 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
       .field("ButtonClick", &CombatTextManage::ButtonClick)
       .field("GotchSound", &CombatTextManage::GotchSound)
       .field("launchBomb", &CombatTextManage::launchBomb)
+      .field("ad", &CombatTextManage::ad)
       .op("Notifications", &CombatTextManage::Notifications)
       .op("Button_click", &CombatTextManage::Button_click)
       .op("BombSound", &CombatTextManage::BombSound)
@@ -214,8 +218,8 @@ void CombatTextManage::ReSpawn_monster() {
 void CombatTextManage::marks() {
   if (battle) battle->Marks();
   if (strengthen) strengthen->Marks();
+  if (achievements) achievements->Marks();
   if (gotcha) gotcha->Marks();
-  // The mission and draw screens add their badges here when they join the game.
 }
 
 void CombatTextManage::AutoClickLock() {
@@ -231,7 +235,7 @@ void CombatTextManage::AutoClickUnLock() {
 }
 
 void CombatTextManage::Watch_AD() {
-  // The rewarded-video flow joins later; until then a video request does nothing.
+  if (ad) ad->OnBtnViewAdClicked();
 }
 
 void CombatTextManage::Dron() {

@@ -14,6 +14,8 @@
 
 namespace bombard {
 
+class Achievements;
+class Ad;
 class Battle;
 class Gotcha;
 class MonsterSpawn;
@@ -45,8 +47,8 @@ class CombatTextManage : public platform::Behaviour {
   std::vector<platform::GameObject*> Drone1, Drone2;  // two pictures per drone level, by Drone_Num
   Battle* battle = nullptr;                         // map screen (badge)
   Strengthen* strengthen = nullptr;                 // upgrade screen (badge)
+  Achievements* achievements = nullptr;             // mission screen (badge)
   Gotcha* gotcha = nullptr;                         // draw screen (badge)
-  // The mission screen's badge, and the rewarded-video flow, join when those screens do.
   // The engine's sound channel each source stands for: 0 effects, 1 music.
   int32_t Sound = 0;
   int32_t BackGound = 1;
@@ -57,6 +59,7 @@ class CombatTextManage : public platform::Behaviour {
   std::string ButtonClick = "ButtonClick";
   std::string GotchSound = "GotchSound";
   std::string launchBomb = "launchBomb";
+  ::bombard::Ad* ad = nullptr;                      // the rewarded-video flow
 
   bool WantsFrame() const override { return false; }
 

@@ -4,6 +4,7 @@
 #include "combat/ControlSwitch.h"
 #include "combat/Damage_Spawn.h"
 #include "platform/Scene.h"
+#include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
@@ -13,6 +14,10 @@
 namespace bombard {
 
 using platform::Color;
+
+namespace {
+constexpr const char* kVideoNotReady = "광고를 불러오는 중입니다. 잠시 후 다시 눌러주세요.";
+}  // namespace
 
 void MonsterSpawn::Describe(platform::Describer<MonsterSpawn>& d) {
   d.field("monster", &MonsterSpawn::monster)
@@ -237,7 +242,14 @@ void MonsterSpawn::Ground_die() {
 
 void MonsterSpawn::Ad() {
   DataController::Instance().Ad_Num(0);
-  if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Watch_AD();
+  CombatTextManage* hub = CombatTextManage::Instance();
+  if (hub) hub->Watch_AD();
+  // With no video loaded the offer stays: hiding it would lose the bonus for good. A load has
+  // started, so the player can ask again in a moment.
+  if (hub && hub->ad && hub->ad->NotLoaded()) {
+    hub->Notifications(kVideoNotReady);
+    return;
+  }
   SetShown(Result, false);
 }
 

@@ -11,6 +11,7 @@ void RegisterAllBehaviours() {
     RegisterDrawBehaviours();
     RegisterMapBehaviours();
     RegisterShellBehaviours();
+    RegisterRewardBehaviours();
     return true;
   }();
   (void)done;

@@ -13,4 +13,5 @@ void RegisterUpgradeBehaviours();
 void RegisterDrawBehaviours();
 void RegisterMapBehaviours();
 void RegisterShellBehaviours();
+void RegisterRewardBehaviours();
 }  // namespace bombard

@@ -44,6 +44,7 @@ std::vector<Job> Jobs() {
     const std::string name = ui;
     jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false});
   }
+  for (const std::string& name : RewardPictureNames()) add(name, [name] { return PaintReward(name); });
   return jobs;
 }
 
@@ -114,6 +115,7 @@ std::vector<std::string> ArtBook::GameNames() {
   for (const char* ui : {"Coin", "Crystal", "Gold", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel", "Button",
                          "Lock", "Icon_Upgrade", "Icon_Equip", "Icon_Map", "Arrow", "Gauge"})
     out.push_back(ui);
+  for (const std::string& name : RewardPictureNames()) out.push_back(name);
   return out;
 }
 

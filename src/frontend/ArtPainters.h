@@ -2,6 +2,7 @@
 // The painters of the game's pictures, one per family. Each returns a fresh picture; all are pure
 // functions of their index, so the art is the same on every start.
 #include <string>
+#include <vector>
 
 #include "frontend/PixelCanvas.h"
 
@@ -35,6 +36,9 @@ PixelCanvas PaintLevel(int index);
 // Icons, effects and control faces by picture name ("Coin", "Explosion", "Panel", ...). Returns an
 // empty picture for a name it does not know. `slice` receives the nine-slice border (0: stretch).
 PixelCanvas PaintUi(const std::string& name, int* slice);
+// Pictures of the mission, shop and buff screens, by name; the names it paints.
+PixelCanvas PaintReward(const std::string& name);
+const std::vector<std::string>& RewardPictureNames();
 
 // A small deterministic hash for per-index variety.
 inline uint32_t ArtHash(uint32_t x) {

@@ -19,7 +19,7 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
     return false;
   }
   if (store_) store_->Flush();
-  Services services{store_, &random_, audio_, app_, &input_};
+  Services services{store_, &random_, audio_, app_, &input_, ads_};
   auto next = std::make_unique<Scene>(name, services);
   // The old scene goes first, so that nothing of it is found while the new one is built.
   scene_.reset();

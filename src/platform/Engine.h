@@ -14,6 +14,8 @@
 
 namespace bombard::platform {
 
+class AdService;
+
 class Engine {
  public:
   // Builds scene `name` into an empty scene; false with `error` set when its content is bad.
@@ -36,6 +38,9 @@ class Engine {
   Random& random() { return random_; }
   Audio& audio() const { return *audio_; }
   AppServices& app() const { return *app_; }
+  // The rewarded-video service handed to every scene loaded from now on (null: none).
+  void SetAdService(AdService* ads) { ads_ = ads; }
+  AdService* ads() const { return ads_; }
   Input& input() { return input_; }
   // The last scene-loading problem met during a frame.
   const std::string& LoadError() const { return load_error_; }
@@ -51,6 +56,7 @@ class Engine {
   SettingsStore* store_;
   Audio* audio_;
   AppServices* app_;
+  AdService* ads_ = nullptr;
   Random random_;
   Input input_;
   std::map<std::string, SceneBuilder> builders_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/AdService.h"
 #include "platform/FieldAccess.h"
 #include "platform/Input.h"
 
@@ -347,7 +348,8 @@ void Scene::RunFrame(float dt) {
   time_ += dt;
   calls_.SetNow(time_);
 
-  // 1. Input: control events, keys, touches.
+  // 1. Input: the ad service's events, control events, keys, touches.
+  if (services_.ads) services_.ads->DeliverEvents();
   Input& in = *services_.input;
   in.BeginFrame();
   for (const ControlEvent& e : in.Controls()) {

@@ -22,6 +22,7 @@ class Random;
 class Audio;
 class AppServices;
 class Input;
+class AdService;
 
 // The engine services a scene hands to its behaviours.
 struct Services {
@@ -30,6 +31,7 @@ struct Services {
   Audio* audio = nullptr;
   AppServices* app = nullptr;
   Input* input = nullptr;
+  AdService* ads = nullptr;  // the rewarded-video service; null where there is none
 };
 
 class Scene {
@@ -51,6 +53,8 @@ class Scene {
   Audio& audio() const { return *services_.audio; }
   AppServices& app() const { return *services_.app; }
   Input& input() const { return *services_.input; }
+  // The rewarded-video service, or null.
+  AdService* ads() const { return services_.ads; }
   CallScheduler& calls() { return calls_; }
   PhysicsWorld& physics() { return *physics_; }
 

@@ -32,7 +32,8 @@ bool Is(const Word& w, const char* text) { return !w.quoted && w.text == text; }
 
 ScenarioSession::ScenarioSession(std::string file, platform::SettingsStore& store, bool test_scenes,
                                  std::ostream& out)
-    : file_(std::move(file)), out_(out), store_(store), engine_(&store_, &audio_, &app_, 1) {
+    : file_(std::move(file)), out_(out), store_(store), ads_(platform::AdSettings{}, true), engine_(&store_, &audio_, &app_, 1) {
+  engine_.SetAdService(&ads_);
   content::RegisterScenes(engine_, content::AssetDir());
   if (test_scenes) RegisterRunnerTestScene(engine_);
   // What happens to the store is printed with the file and line it happened at; a session whose
@@ -471,7 +472,18 @@ bool ScenarioSession::Setting(const Words& w) {
 }
 
 bool ScenarioSession::Ad(const Words& w) {
-  return Fail("the advertising service is not available yet (" + Joined(w, 0) + ")");
+  const char* usage = "usage: ad fill on|off | ad earn | ad close | ad leave";
+  if (w.size() == 3 && Is(w[1], "fill") && (Is(w[2], "on") || Is(w[2], "off"))) {
+    ads_.SetFillRate(Is(w[2], "on") ? 1.0 : 0.0);
+    return true;
+  }
+  if (w.size() != 2) return Fail(usage);
+  // Without a shown video the service raises nothing, as a real one would.
+  if (Is(w[1], "earn")) ads_.Earn();
+  else if (Is(w[1], "close")) ads_.Close();
+  else if (Is(w[1], "leave")) ads_.Leave();
+  else return Fail(usage);
+  return true;
 }
 
 // --- Output ---
@@ -520,7 +532,7 @@ bool ScenarioSession::Expect(const Words& w) {
   const std::string what = w[1].quoted ? std::string() : w[1].text;
   // Forms that name a key, tag, class, clip or channel take it as the third word.
   const bool named = what == "store" || what == "has" || what == "count" || what == "live" || what == "sounds" ||
-                     what == "muted" || what == "log";
+                     what == "muted" || what == "log" || what == "ad";
   if (named && w.size() < 3) return Fail(usage);
   ScenarioValue got;
   size_t op_at = named ? 3 : 2;
@@ -588,6 +600,11 @@ bool ScenarioSession::Expect(const Words& w) {
     got = ScenarioValue::Bool(app_.QuitRequested());
   } else if (what == "dictated") {
     got = ScenarioValue::Int(int64_t(engine_.random().DictatedLeft()));
+  } else if (what == "ad") {
+    if (Is(w[2], "loaded")) got = ScenarioValue::Bool(ads_.Video().IsLoaded());
+    else if (Is(w[2], "unit")) got = ScenarioValue::Text(ads_.LastUnit());
+    else if (Is(w[2], "devices")) got = ScenarioValue::Text(ads_.LastDevices());
+    else return Fail("usage: expect ad loaded|unit|devices OP VALUE");
   } else if (what == "url") {
     if (!app_.LastUrl().empty()) got = ScenarioValue::Text(app_.LastUrl());
   } else {

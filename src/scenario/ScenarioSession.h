@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/AppServices.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -93,6 +94,7 @@ class ScenarioSession {
   platform::SettingsStore& store_;
   platform::Audio audio_;
   platform::AppServices app_;
+  platform::AdService ads_;  // settles every frame: loads complete on the frame after the request
   platform::Engine engine_;
   float frame_time_ = 1.0f / 60.0f;
   bool checks_failed_ = false;

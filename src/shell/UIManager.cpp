@@ -4,6 +4,7 @@
 #include "platform/AppServices.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "rewards/ADService.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 
@@ -20,6 +21,7 @@ void UIManager::Describe(platform::Describer<UIManager>& d) {
       .field("count1", &UIManager::count1)
       .field("Touch", &UIManager::Touch)
       .field("help", &UIManager::help)
+      .field("aDService", &UIManager::aDService)
       .field("arrDecimal", &UIManager::arrDecimal)
       .op("MainMenuOpen", &UIManager::MainMenuOpen)
       .op("MainMenuClose", &UIManager::MainMenuClose)
@@ -45,7 +47,8 @@ void UIManager::Created() {
   // Start-up, once: help on the first run (read before the stage director sets up the new game),
   // the screen kept awake, the owned drone shown.
   ShowPanel(help, DataController::Instance().First_check() == 0);
-  // The free-crystal cooldown (Free not 300) resumes here once the ad-buff screen is built.
+  // A free-crystal cooldown that was running when the game was left resumes from its stored seconds.
+  if (aDService && DataController::Instance().Free() != 300) aDService->FreeClick();
   scene().app().SetSleepTimeout(platform::AppServices::kNeverSleep);
   if (auto* hub = CombatTextManage::Instance()) hub->Dron();
 }

@@ -12,6 +12,8 @@
 
 namespace bombard {
 
+class ADService;
+
 class UIManager : public platform::Behaviour {
  public:
   BOMBARD_BEHAVIOUR(UIManager)
@@ -26,7 +28,7 @@ class UIManager : public platform::Behaviour {
   int32_t count1 = 0;                           // 1 while a main-menu panel is open (the map screen resets it)
   platform::Template* Touch = nullptr;          // the touch effect
   platform::GameObject* help = nullptr;
-  // The ad-buff screen's free-crystal cooldown is resumed at start-up once that screen exists.
+  ADService* aDService = nullptr;               // the ad-buff screen: its cooldown resumes at start-up
   std::vector<std::string> arrDecimal;          // the unit words of the amounts shown
 
   UIManager();

@@ -174,7 +174,7 @@ class FrontendTest : public ::testing::Test {
 };
 
 // The menu screens, as the main menu's entries open them.
-constexpr int kMenus = 5;
+constexpr int kMenus = 7;
 
 TEST_F(FrontendTest, GameSceneAndEveryScreenAreDrawn) {
   Open();

@@ -170,8 +170,9 @@ TEST_F(ScenarioRunnerTest, ABadLineStopsTheFileWithItsReason) {
       {"print store", "usage: print store KEY"},
       {"print", "usage: print store KEY | print OBJ.FIELD[.PROP]"},
       {"dump everything", "usage: dump store"},
-      {"ad fill off", "the advertising service is not available yet (ad fill off)"},
-      {"ad earn", "the advertising service is not available yet (ad earn)"},
+      {"ad fill maybe", "usage: ad fill on|off | ad earn | ad close | ad leave"},
+      {"ad watch", "usage: ad fill on|off | ad earn | ad close | ad leave"},
+      {"expect ad shown == true", "usage: expect ad loaded|unit|devices OP VALUE"},
       {"start Preview", "cannot start \"Preview\": scene \"Preview\" is not available yet"},
       {"start Nowhere", "cannot start \"Nowhere\": unknown scene \"Nowhere\""},
   };

@@ -1,0 +1,15 @@
+#include "content/Behaviours.h"
+#include "platform/Binding.h"
+#include "rewards/ADService.h"
+#include "rewards/Achievements.h"
+#include "rewards/Ad.h"
+#include "rewards/Shop.h"
+
+namespace bombard {
+void RegisterRewardBehaviours() {
+  platform::RegisterBehaviour<Achievements>();
+  platform::RegisterBehaviour<Shop>();
+  platform::RegisterBehaviour<ADService>();
+  platform::RegisterBehaviour<Ad>();
+}
+}  // namespace bombard
