@@ -6,7 +6,7 @@
 
 namespace bombard {
 
-void BossTimer::Describe(platform::Describer<BossTimer>& d) { d.field("slider", &BossTimer::slider); }
+void BossTimer::Describe(platform::Describer<BossTimer>& d) { d.field("slider", &BossTimer::slider).required(); }
 
 void BossTimer::Created() {
   if (!slider || !slider->slider) return;  // a timer without its bar cannot count

@@ -5,7 +5,7 @@
 
 namespace bombard {
 
-void HIt::Describe(platform::Describer<HIt>& d) { d.field("monster", &HIt::monster); }
+void HIt::Describe(platform::Describer<HIt>& d) { d.field("monster", &HIt::monster).required(); }
 
 void HIt::Frame() {
   if (!monster || !object().image) return;

@@ -10,7 +10,7 @@
 namespace bombard {
 
 void Monster::Describe(platform::Describer<Monster>& d) {
-  d.field("Hp_Bar", &Monster::Hp_Bar)
+  d.field("Hp_Bar", &Monster::Hp_Bar).required()
       .field("DieEffect", &Monster::DieEffect)
       .field("Hit", &Monster::Hit)
       .field("count", &Monster::count)

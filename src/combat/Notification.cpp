@@ -6,7 +6,7 @@
 namespace bombard {
 
 void Notification::Describe(platform::Describer<Notification>& d) {
-  d.field("Notifi", &Notification::Notifi).op("Text", &Notification::Text).op("Die", &Notification::Die);
+  d.field("Notifi", &Notification::Notifi).required().op("Text", &Notification::Text).op("Die", &Notification::Die);
 }
 
 void Notification::Created() { scene().calls().Once(this, "Die", kLifetime); }

@@ -74,7 +74,10 @@ bool PartReader::Keys(std::initializer_list<const char*> known) {
   for (auto it = part_.begin(); it != part_.end(); ++it) {
     bool found = false;
     for (const char* k : known) found = found || it.key() == k;
-    if (!found) return Fail("unknown key \"" + it.key() + "\"");
+    if (!found) {
+      *error_ = where_.Say("unknown key \"" + prefix_ + it.key() + "\"");
+      return false;
+    }
   }
   return true;
 }

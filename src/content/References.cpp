@@ -102,8 +102,6 @@ bool References::Binding(const std::string& whole, GameObject* from, Template* t
   if (!type) return fail(": unknown class " + cls);
   const platform::OpInfo* info = type->Op(op);
   if (!info) return fail(": " + cls + " has no operation " + op);
-  Behaviour* target = BehaviourAt(path.empty() ? "#" + cls : path, *type, from, tmpl);
-  if (!target) return fail(path.empty() ? ": no " + cls + " in the scene" : ": no " + cls + " at \"" + path + "\"");
   platform::Arg value;
   if (has_arg) {
     if (info->arg == platform::ArgKind::None) return fail(": " + op + " takes no argument");
@@ -111,6 +109,8 @@ bool References::Binding(const std::string& whole, GameObject* from, Template* t
   } else if (info->arg != platform::ArgKind::None) {
     return fail(": " + op + " needs an argument");
   }
+  Behaviour* target = BehaviourAt(path.empty() ? "#" + cls : path, *type, from, tmpl);
+  if (!target) return fail(path.empty() ? ": no " + cls + " in the scene" : ": no " + cls + " at \"" + path + "\"");
   *out = {target, info, value};
   return true;
 }

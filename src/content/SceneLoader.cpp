@@ -40,7 +40,12 @@ bool SceneLoader::BuildList(const json& raw, const std::string& file, const Plac
 
 bool SceneLoader::BuildCopies(const json& node, const std::string& file, const Place& place, const Vars& vars,
                               const std::string& entry, long long copies, int depth) {
-  const Where here_node{file, entry.empty() ? std::string(place.new_template ? "templates" : "") : entry};
+  // Before its copies are made a node is named as written ("Map{e}"), or by where it stands.
+  const auto raw = node.find("name");
+  const std::string written = raw != node.end() && raw->is_string() ? raw->get<std::string>() : "";
+  const std::string parent_entry = place.new_template ? "" : entry;
+  const Where here_node{file, written.empty() ? (place.new_template ? "templates" : entry)
+                                              : (parent_entry.empty() ? written : parent_entry + "/" + written)};
   if (depth > kMaxNodeDepth)
     return Fail(here_node, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
   Repeat repeat;
@@ -61,8 +66,8 @@ bool SceneLoader::BuildCopies(const json& node, const std::string& file, const P
     if (!v.empty() && !Substitute(inst, v, cells_, &why)) return Fail(here_node, why);
     auto name = inst.find("name");
     if (name == inst.end() || !name->is_string() || name->get<std::string>().empty())
-      return Fail(here_node, place.new_template ? "every template needs a name (a text)"
-                                                : "every node needs a name (a text)");
+      return Fail(here_node, std::string(place.new_template ? "every template" : "every node") +
+                                 " needs a name (a text), got " + (name == inst.end() ? "none" : Shown(*name)));
     const std::string& n = name->get_ref<const std::string&>();
     if (n.find('/') != std::string::npos) return Fail(here_node, "a name may not hold \"/\": \"" + n + "\"");
     Template* tmpl = place.tmpl;
@@ -165,7 +170,7 @@ bool SceneLoader::ListOf(PendingBehaviour& p, const FieldInfo& f, const json& va
   if (value.contains("table")) {
     const json& t = value["table"];
     const std::string text = t.is_string() ? t.get<std::string>() : "";
-    const size_t dot = text.find('.');
+    const size_t dot = text.rfind('.');
     if (value.size() != 1 || dot == std::string::npos)
       return Fail(p.where, what + ": a table column is {\"table\": \"TABLE.COLUMN\"}, got " + Shown(value));
     const json* col = nullptr;

@@ -22,7 +22,7 @@ constexpr const char* kHostNear = "곧 숙주가 서식하는 곳에 도착할 �
 }  // namespace
 
 void Battle::Describe(platform::Describer<Battle>& d) {
-  d.field("monsterSpawn", &Battle::monsterSpawn)
+  d.field("monsterSpawn", &Battle::monsterSpawn).required()
       .field("Icon", &Battle::Icon)
       .field("Title", &Battle::Title)
       .field("effect1", &Battle::effect1)

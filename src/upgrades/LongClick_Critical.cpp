@@ -11,7 +11,7 @@ constexpr double kPeriod = 0.05;
 }  // namespace
 
 void LongClick_Critical::Describe(platform::Describer<LongClick_Critical>& d) {
-  d.field("strengthen", &LongClick_Critical::strengthen)
+  d.field("strengthen", &LongClick_Critical::strengthen).required()
       .op("Down", &LongClick_Critical::Down)
       .op("Up", &LongClick_Critical::Up)
       .op("up", &LongClick_Critical::up);

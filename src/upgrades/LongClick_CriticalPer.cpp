@@ -12,7 +12,7 @@ constexpr double kPeriod = 0.05;
 }  // namespace
 
 void LongClick_CriticalPer::Describe(platform::Describer<LongClick_CriticalPer>& d) {
-  d.field("strengthen", &LongClick_CriticalPer::strengthen)
+  d.field("strengthen", &LongClick_CriticalPer::strengthen).required()
       .op("Down", &LongClick_CriticalPer::Down)
       .op("Up", &LongClick_CriticalPer::Up)
       .op("up", &LongClick_CriticalPer::up);

@@ -11,7 +11,7 @@ constexpr double kPeriod = 0.05;
 }  // namespace
 
 void LongClick_Damage::Describe(platform::Describer<LongClick_Damage>& d) {
-  d.field("strengthen", &LongClick_Damage::strengthen)
+  d.field("strengthen", &LongClick_Damage::strengthen).required()
       .op("Down", &LongClick_Damage::Down)
       .op("Up", &LongClick_Damage::Up)
       .op("up", &LongClick_Damage::up);

@@ -12,7 +12,7 @@ constexpr double kPeriod = 0.05;
 }  // namespace
 
 void LongClick_Fever::Describe(platform::Describer<LongClick_Fever>& d) {
-  d.field("strengthen", &LongClick_Fever::strengthen)
+  d.field("strengthen", &LongClick_Fever::strengthen).required()
       .op("Down", &LongClick_Fever::Down)
       .op("Up", &LongClick_Fever::Up)
       .op("up", &LongClick_Fever::up)
