@@ -63,6 +63,9 @@ void BM_CommitWait_Store(benchmark::State& state) {
   TempStoreDir dir("store");
   auto store = OpenOrSkip(state, dir);
   if (!store) return;
+  // range(0) > 0: rolling snapshots every that many ms (the game takes one every 10 minutes), so
+  // the storage thread copies the whole file again and again while the game thread commits.
+  if (state.range(0) > 0) store->EnableSnapshots(std::chrono::milliseconds(state.range(0)), 5);
   std::vector<StoreKey> keys;
   for (const std::string& n : KeyNames()) keys.push_back(store->Key(n));
   std::vector<double> waits;
@@ -87,9 +90,11 @@ void BM_CommitWait_Store(benchmark::State& state) {
   }
   store->Flush();
   state.counters["save_failing"] = store->SaveFailing() ? 1 : 0;
+  if (state.range(0) > 0) state.counters["snapshots"] = static_cast<double>(store->SnapshotsTaken());
   ReportWaits(state, std::move(waits));
 }
-BENCHMARK(BM_CommitWait_Store)->Name("CommitWait/StorageThread")->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitWait_Store)->Name("CommitWait/StorageThread")->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitWait_Store)->Name("CommitWait/StorageThread_snapshot_every_20ms")->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same rows through the same connection code, on the game thread.
 void BM_CommitWait_Inline(benchmark::State& state) {

@@ -8,6 +8,8 @@
 
 #include "frontend/StagePlot.h"
 #include "frontend/Window.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoreBackups.h"
 #include "scenario/ScenarioCommand.h"
 #include "simulate/SimulateCommand.h"
 
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
   app.add_option("--settings", window.settings_path,
                  "the operator's settings file (default: $XDG_CONFIG_HOME/bombard/settings.json)");
 
+  std::string restore, export_file, import_file;
+  app.add_option("--restore", restore, "list the store's snapshots; with N (or a snapshot file), restore that one")
+      ->expected(0, 1);
+  app.add_option("--export", export_file, "write the progress to FILE as a checked text file, then quit");
+  app.add_option("--import", import_file, "replace the progress with FILE's (checked first; a snapshot is kept)");
+
   bombard::scenario::ScenarioCommand scenario;
   bombard::scenario::AddScenarioCommand(app, scenario);
 
@@ -74,6 +82,23 @@ int main(int argc, char** argv) {
     return bombard::simulate::RunSimulate(sim, std::cout, std::cerr, plot);
   }
 
+  if (app.count("--restore") || !export_file.empty() || !import_file.empty()) {
+    namespace p = bombard::platform;
+    const std::string store = window.store_path.empty() ? p::DefaultStorePath() : window.store_path;
+    if (store.empty()) {
+      std::cerr << "bombard: cannot tell where the progress is kept: HOME is not set. Name the store with --store PATH.\n";
+      return 1;
+    }
+    std::string out, err;
+    int code = 0;
+    if (!import_file.empty()) code = p::ImportCommand(store, import_file, &out, &err);
+    else if (!export_file.empty()) code = p::ExportCommand(store, export_file, &out, &err);
+    else if (restore.empty()) code = p::ListSnapshotsCommand(store, &out, &err);
+    else code = p::RestoreCommand(store, restore, &out, &err);
+    std::cout << out;
+    std::cerr << err;
+    return code;
+  }
   if (*scenario.command) return bombard::scenario::RunScenarioCommand(scenario, window.store_path);
   return bombard::frontend::RunWindow(window);
 }

@@ -16,6 +16,10 @@ namespace bombard::frontend {
 
 namespace {
 
+// One snapshot at each start and one every 10 minutes of play; the last 5 are kept.
+constexpr std::chrono::minutes kSnapshotInterval{10};
+constexpr size_t kSnapshotsKept = 5;
+
 std::string FontDir() {
   if (const char* d = std::getenv("BOMBARD_FONT_DIR"); d && *d) return d;
   return "/usr/share/fonts/truetype/nanum";
@@ -45,6 +49,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     *failure = Failure::Store;
     return nullptr;
   }
+  if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, kSnapshotsKept);
 
   if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
 

@@ -30,6 +30,7 @@ struct FrontendConfig {
   uint32_t seed = 1;
   std::string record_path;      // write the session here as a scenario file; empty: no recording
   bool echo_log = true;         // write the platform log to standard error
+  bool snapshots = false;       // rolling snapshots of the store (the player's own game)
   std::string settings_path;    // the operator's settings file; empty: the shipped defaults only
 };
 

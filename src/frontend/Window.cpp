@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "frontend/GameWindow.h"
+#include "platform/StoreBackups.h"
 #include "frontend/ScreenLayout.h"
 
 namespace bombard::frontend {
@@ -168,6 +169,35 @@ int RunDemo(const WindowOptions& options, bool visible) {
   return Finish(*game);
 }
 
+// The store cannot be read: the file is kept, and the newest snapshot that reads is offered. In a
+// window the player is asked; without one the command that restores it is named. True when a
+// snapshot was put in place (the store as it was is kept beside it).
+bool OfferSnapshot(const std::string& store, bool ask) {
+  const std::vector<platform::SnapshotInfo> all = platform::ListSnapshots(store);
+  size_t pick = 0;
+  while (pick < all.size() && !all[pick].readable) ++pick;
+  if (pick == all.size()) return false;
+  const std::string number = std::to_string(pick + 1);
+  int pressed = 0;
+  if (ask) {
+    const std::string text = "저장 파일을 읽을 수 없습니다. 파일은 그대로 보관됩니다.\n가장 최근의 백업(" +
+                             std::to_string(all[pick].keys) + "개 값)으로 되돌릴까요?\n\n" + all[pick].path;
+    const SDL_MessageBoxButtonData buttons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "되돌리기"},
+                                                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "종료"}};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, "Bombard", text.c_str(), 2, buttons, nullptr};
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) pressed = -1;
+  }
+  if (pressed != 1) {
+    std::fprintf(stderr, "bombard: a snapshot that reads is there: `bombard --restore` lists them, and "
+                         "`bombard --restore %s` puts back the newest (the unreadable file is kept)\n", number.c_str());
+    return false;
+  }
+  std::string out, err;
+  const int code = platform::RestoreCommand(store, all[pick].path, &out, &err);
+  std::fputs(code == 0 ? out.c_str() : err.c_str(), stderr);
+  return code == 0;
+}
+
 int RunGame(const WindowOptions& options, bool offscreen) {
   FrontendConfig config;
   config.store_path = options.store_path.empty() ? platform::DefaultStorePath() : options.store_path;
@@ -182,6 +212,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
   config.seed = options.seed ? options.seed : ClockSeed();
   config.record_path = options.record;
   config.settings_path = SettingsPath(options);
+  config.snapshots = true;
   std::string error;
   GameWindow::Failure failure;
   auto game = GameWindow::Open(config, &error, &failure);
@@ -193,6 +224,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
       return RunDemo(options, false);
     }
     std::fprintf(stderr, "bombard: %s\n", error.c_str());
+    if (failure == GameWindow::Failure::Store && OfferSnapshot(config.store_path, !offscreen)) return RunGame(options, offscreen);
     return 1;
   }
   if (!game->LoadScene(options.scene, &error)) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/StorageThread.h"
+#include "platform/StoreBackups.h"
 #include "platform/StoreDatabase.h"
 #include "platform/StoreText.h"
 
@@ -252,6 +253,21 @@ bool SettingsStore::SaveFailing() const { return !impl_->closed && impl_->storag
 bool SettingsStore::TakeSaveFailureReport() { return !impl_->closed && impl_->storage->TakeFailureReport(); }
 
 const std::string& SettingsStore::Path() const { return impl_->path; }
+
+void SettingsStore::EnableSnapshots(std::chrono::milliseconds interval, size_t keep) {
+  if (!impl_->closed) impl_->storage->EnableSnapshots(SnapshotFolder(impl_->path), interval, keep);
+}
+
+bool SettingsStore::SnapshotNow(std::string* path, std::string* error) {
+  if (impl_->closed) {
+    *error = "the store is closed";
+    return false;
+  }
+  Flush();
+  return impl_->storage->SnapshotNow(path, error);
+}
+
+uint64_t SettingsStore::SnapshotsTaken() const { return impl_->closed ? 0 : impl_->storage->SnapshotsTaken(); }
 
 bool IsStoreFile(const std::string& storePath, const std::string& path) {
   namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 // visible to the next reader at once. Commit() hands the frame's writes to one storage thread, which
 // owns the only database connection, commits them in one transaction and checkpoints the write-ahead
 // log at least every 2 s while writes happen, so the game thread never waits on the disk.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,6 +120,13 @@ class SettingsStore {
   // The notices since the last call, oldest first (the engine takes them each frame).
   std::vector<StoreNotice> TakeNotices();
   const std::string& Path() const;
+
+  // Rolling snapshots of the file into SnapshotFolder(Path()): one now, then one every `interval`,
+  // keeping the newest `keep`. All on the storage thread; Commit stays as cheap as without.
+  void EnableSnapshots(std::chrono::milliseconds interval, size_t keep);
+  // Flushes, then waits for a snapshot of the file; its path, or false with `error`.
+  bool SnapshotNow(std::string* path, std::string* error);
+  uint64_t SnapshotsTaken() const;
 
   struct Impl;
 

@@ -1,5 +1,8 @@
 #include "platform/StorageThread.h"
 
+#include "platform/StoreBackups.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -62,6 +65,51 @@ void StorageThread::Notice(StoreNotice::Kind kind, std::string text) {
   std::fprintf(stderr, "bombard: %s\n", text.c_str());
   std::lock_guard<std::mutex> lock(mu_);
   notices_.push_back(StoreNotice{kind, std::move(text)});
+}
+
+void StorageThread::EnableSnapshots(std::string folder, std::chrono::milliseconds interval, size_t keep) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    snapshotFolder_ = std::move(folder);
+    snapshotInterval_ = interval;
+    snapshotKeep_ = std::max<size_t>(keep, 1);
+  }
+  wake_.notify_one();
+}
+
+bool StorageThread::SnapshotNow(std::string* path, std::string* error) {
+  std::unique_lock<std::mutex> lock(mu_);
+  const uint64_t ticket = ++snapshotRequested_;
+  wake_.notify_one();
+  done_.wait(lock, [&] { return snapshotServed_ >= ticket; });
+  *path = snapshotPath_;
+  *error = snapshotError_;
+  return error->empty();
+}
+
+bool StorageThread::TakeSnapshot(std::string* path, std::string* error) {
+  std::string folder;
+  size_t keep = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    folder = snapshotFolder_;
+    keep = snapshotKeep_;
+  }
+  if (folder.empty()) folder = SnapshotFolder(path_);
+  if (!db_) {
+    *error = "the store file is not open";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  *path = NewSnapshotPath(path_, folder);
+  if (!db_->Snapshot(*path, error)) return false;
+  snapshotsTaken_.fetch_add(1, std::memory_order_acq_rel);
+  if (keep > 0) {
+    std::vector<std::string> all = ListSnapshotFiles(path_, folder);
+    for (size_t i = keep; i < all.size(); ++i) std::filesystem::remove(all[i], ec);  // newest first
+  }
+  return true;
 }
 
 void StorageThread::HandOver(StoreBatch* batch) {
@@ -167,18 +215,25 @@ void StorageThread::Run() {
   Clock::time_point lastCheckpoint = Clock::now();
   Clock::time_point retryAt = lastCheckpoint;
   uint64_t served = 0;
+  std::optional<Clock::time_point> nextSnapshot;  // set once rolling snapshots are enabled
+  uint64_t lastSnapshotTicket = 0;
   for (;;) {
-    uint64_t ticket = 0;
+    uint64_t ticket = 0, snapshotTicket = 0;
     bool stopping = false;
+    std::chrono::milliseconds interval{0};
     {
       std::unique_lock<std::mutex> lock(mu_);
-      auto ready = [&] { return !pending_.empty() || stop_ || flushRequested_ > served; };
+      auto ready = [&] {
+        return !pending_.empty() || stop_ || flushRequested_ > served || snapshotRequested_ > snapshotServed_ ||
+               (!snapshotFolder_.empty() && !nextSnapshot);
+      };
       std::optional<Clock::time_point> deadline;
       if (!queue_.empty()) {
         deadline = retryAt;
       } else if (uncheckpointed) {
         deadline = lastCheckpoint + kCheckpointInterval;
       }
+      if (nextSnapshot && (!deadline || *nextSnapshot < *deadline)) deadline = nextSnapshot;
       if (deadline) {
         wake_.wait_until(lock, *deadline, ready);
       } else {
@@ -188,6 +243,9 @@ void StorageThread::Run() {
       work.changes.swap(pending_.changes);
       ticket = flushRequested_;
       stopping = stop_;
+      snapshotTicket = snapshotRequested_;
+      if (!snapshotFolder_.empty() && !nextSnapshot) nextSnapshot = Clock::now();  // one at start
+      interval = snapshotInterval_;
     }
     Merge(work);
 
@@ -212,6 +270,26 @@ void StorageThread::Run() {
         flushServed_ = ticket;
       }
       done_.notify_all();
+    }
+    // Snapshots copy what is in the file, so they come after this round's writes.
+    const bool rolling = nextSnapshot && Clock::now() >= *nextSnapshot && !stopping;
+    if (rolling || snapshotTicket > lastSnapshotTicket) {
+      std::string path, error;
+      const bool ok = TakeSnapshot(&path, &error);
+      if (rolling) {
+        if (!ok) std::fprintf(stderr, "bombard: %s\n", error.c_str());
+        nextSnapshot = Clock::now() + interval;
+      }
+      if (snapshotTicket > lastSnapshotTicket) {
+        lastSnapshotTicket = snapshotTicket;
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          snapshotServed_ = snapshotTicket;
+          snapshotPath_ = ok ? path : "";
+          snapshotError_ = ok ? "" : error;
+        }
+        done_.notify_all();
+      }
     }
     if (stopping) return;
   }

@@ -61,6 +61,14 @@ class StorageThread {
   // Notices for the log and the player since the last call (the file was deleted and written anew).
   std::vector<StoreNotice> TakeNotices();
 
+  // Rolling snapshots: one as soon as possible, then one every `interval`, into `folder` (created
+  // when needed), keeping the newest `keep`. Taken on this thread; the game thread never waits.
+  void EnableSnapshots(std::string folder, std::chrono::milliseconds interval, size_t keep);
+  // Game thread: waits for a snapshot of everything handed over so far; its path or an error.
+  bool SnapshotNow(std::string* path, std::string* error);
+  // Snapshots taken so far (for tests and the benchmark).
+  uint64_t SnapshotsTaken() const { return snapshotsTaken_.load(std::memory_order_acquire); }
+
   // Makes a last attempt at anything pending, checkpoints and ends the thread. Idempotent; after
   // it, Unsaved() lists what never reached the file and nothing else may be called but the
   // destructor.
@@ -84,6 +92,7 @@ class StorageThread {
   bool Reopen(std::string* error);
   bool WriteFailed(const std::string& error);
   void Notice(StoreNotice::Kind kind, std::string text);
+  bool TakeSnapshot(std::string* path, std::string* error);
 
   std::unique_ptr<StoreDatabase> db_;  // null while a deleted file could not be made anew
   const std::string path_;
@@ -97,6 +106,12 @@ class StorageThread {
   uint64_t flushServed_ = 0;
   bool stop_ = false;
   std::vector<StoreNotice> notices_;
+  std::string snapshotFolder_;  // empty: no rolling snapshots
+  std::chrono::milliseconds snapshotInterval_{0};
+  size_t snapshotKeep_ = 0;
+  uint64_t snapshotRequested_ = 0, snapshotServed_ = 0;
+  std::string snapshotPath_, snapshotError_;  // the last requested snapshot's outcome
+  std::atomic<uint64_t> snapshotsTaken_{0};
   std::atomic<bool> failing_{false};
   std::atomic<bool> report_{false};
   std::atomic<size_t> unsavedCount_{0};

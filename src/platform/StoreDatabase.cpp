@@ -309,6 +309,33 @@ StoreDatabase::~StoreDatabase() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+bool StoreDatabase::Inspect(const std::string& path, size_t* keys, std::string* error) {
+  bool empty = false;
+  std::string cause;
+  if (!CheckHeader(path, &empty, &cause) || empty) {
+    *error = empty ? "it is empty" : cause;
+    return false;
+  }
+  if (Exists(path + "-wal")) {
+    *error = "it has a write-ahead log beside it (it is in use, or was not closed)";
+    return false;
+  }
+  sqlite3* db = nullptr;
+  int rc = OpenRaw(path, Mode::Immutable, &db);
+  ReadResult r;
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  if (rc != SQLITE_OK) r = Fail(false, "cannot open it: " + SqliteCause(db, rc));
+  else r = ReadStore(db, &names, &rows, nullptr);
+  sqlite3_close(db);
+  if (!r.ok) {
+    *error = r.cause;
+    return false;
+  }
+  *keys = names.size();
+  return true;
+}
+
 bool StoreDatabase::StillThere() const {
   struct stat now, held;
   if (::stat(path_.c_str(), &now) != 0) return false;

@@ -28,6 +28,9 @@ class StoreDatabase {
   static std::unique_ptr<StoreDatabase> Open(const std::string& path, std::vector<std::string>* names,
                                              std::vector<StoreRow>* rows, std::string* error,
                                              std::vector<std::string>* notices = nullptr);
+  // Reads the file at `path` without changing it or anything beside it (a snapshot, a file about to
+  // be restored): the number of keys, or false with `error` saying why it is not a readable store.
+  static bool Inspect(const std::string& path, size_t* keys, std::string* error);
   ~StoreDatabase();  // closes the connection (the last one checkpoints the log), then drops the lock
 
   StoreDatabase(const StoreDatabase&) = delete;

@@ -119,6 +119,10 @@ bool ParseStoreText(std::string_view text, bool allowRemoved, std::vector<StoreT
     *error = "line " + std::to_string(line) + ": " + cause;
     return false;
   };
+  if (!text.empty() && text.substr(0, kMagic.size() + 1) != std::string(kMagic) + " ") {
+    *error = "line 1: not a Bombard progress file";
+    return false;
+  }
   while (pos < text.size()) {
     ++line;
     const size_t end = text.find('\n', pos);

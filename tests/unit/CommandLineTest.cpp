@@ -102,4 +102,22 @@ TEST_F(CommandLineTest, WithoutAHomeFolderTheStoreMustBeNamed) {
   EXPECT_FALSE(fs::exists("progress.db")) << "nothing lands in the current folder";
 }
 
+
+TEST_F(CommandLineTest, ExportImportAndRestoreFromTheCommandLine) {
+  const std::string file = (dir_ / "progress.txt").string();
+  Result r = Bombard("--store " + store_ + " --export " + file);
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = Bombard("--store " + store_ + " --restore");
+  EXPECT_EQ(r.code, 1) << "no snapshots yet: " << r.output;
+  r = Bombard("--store " + store_ + " --import " + file);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("Imported 1 values"), std::string::npos) << r.output;
+  r = Bombard("--store " + store_ + " --restore");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("  1  "), std::string::npos) << r.output;
+  r = Bombard("--store " + store_ + " --import " + store_);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("not a Bombard progress file"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Copies of the player's progress outside the store file: rolling snapshots in a folder beside it
+// (taken by the storage thread), restoring one, and the progress text file for export and import.
+#include <string>
+#include <vector>
+
+namespace bombard::platform {
+
+// "<store's folder>/snapshots".
+std::string SnapshotFolder(const std::string& storePath);
+// A new file name in `folder` for a snapshot of `storePath` taken now: "<store name>.<UTC time>.snapshot".
+std::string NewSnapshotPath(const std::string& storePath, const std::string& folder);
+// The snapshot files of `storePath` in `folder`, newest first.
+std::vector<std::string> ListSnapshotFiles(const std::string& storePath, const std::string& folder);
+
+struct SnapshotInfo {
+  std::string path;
+  bool readable = false;
+  size_t keys = 0;
+  std::string problem;  // why it cannot be read
+};
+// Every snapshot of `storePath`, newest first, each checked read-only.
+std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath);
+
+// The store commands. Each returns the process exit status and writes what it did (or why not) to
+// `out` / `err`. None replaces anything before the input has been checked whole.
+//   --restore          lists the snapshots, numbered from 1 (newest)
+//   --restore N|PATH   puts that snapshot in place of the store; the store as it was is kept first
+//                      (a snapshot of it, or the unreadable file renamed beside it)
+//   --export FILE      writes every stored value to FILE as a progress text file
+//   --import FILE      checks FILE whole, takes a snapshot, then makes the store hold exactly FILE's values
+int ListSnapshotsCommand(const std::string& storePath, std::string* out, std::string* err);
+int RestoreCommand(const std::string& storePath, const std::string& which, std::string* out, std::string* err);
+int ExportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err);
+int ImportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err);
+
+}  // namespace bombard::platform

@@ -1,0 +1,161 @@
+// Snapshots, restore, export and import against real store files in a temporary folder.
+#include "platform/StoreBackups.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/SettingsStore.h"
+#include "platform/StoreText.h"
+
+namespace bombard::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class StoreBackupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() / ("bombard-backups-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "progress.db").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::unique_ptr<SettingsStore> Open(const std::string& path) {
+    std::string error;
+    auto store = SettingsStore::Open(path, &error);
+    EXPECT_TRUE(store) << error;
+    return store;
+  }
+  // A snapshot's values, read from a copy (opening a store makes it the game's and changes it).
+  float GoldIn(const std::string& snapshot) {
+    const std::string copy = (dir_ / "copy.db").string();
+    fs::remove(copy);
+    fs::copy_file(snapshot, copy);
+    return Open(copy)->GetFloat("Gold", -1.0f);
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(StoreBackupsTest, RollingSnapshotsKeepTheNewestAndReadBack) {
+  auto store = Open(path_);
+  store->SetFloat("Gold", 1.0f);
+  store->Flush();
+  store->EnableSnapshots(std::chrono::milliseconds(30), 3);
+  for (int i = 0; i < 400 && store->SnapshotsTaken() < 6; ++i) {
+    store->SetFloat("Gold", float(i + 2));
+    store->Commit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(store->SnapshotsTaken(), 6u);
+  store->SetFloat("Gold", 9999.0f);
+  std::string newest, error;
+  ASSERT_TRUE(store->SnapshotNow(&newest, &error)) << error;
+  store.reset();
+  const std::vector<SnapshotInfo> all = ListSnapshots(path_);
+  ASSERT_EQ(all.size(), 3u) << "only the newest are kept";
+  // The one asked for, or a rolling one taken just after it while closing.
+  EXPECT_TRUE(all[0].path == newest || all[1].path == newest) << "newest first";
+  EXPECT_EQ(GoldIn(newest), 9999.0f);
+  for (const SnapshotInfo& s : all) EXPECT_TRUE(s.readable) << s.path << ": " << s.problem;
+  EXPECT_EQ(GoldIn(all[0].path), 9999.0f);
+  EXPECT_LT(GoldIn(all[2].path), 9999.0f);
+  EXPECT_FALSE(fs::exists(all[0].path + "-wal")) << "a snapshot is one file";
+}
+
+TEST_F(StoreBackupsTest, AnUnreadableStoreIsKeptAndTheChosenSnapshotPutBack) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 5000.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+    store->SetFloat("Gold", 6000.0f);
+  }
+  EXPECT_EQ(ListSnapshotsCommand(path_, &out, &err), 0) << err;
+  EXPECT_NE(out.find("1  " + kept), std::string::npos) << out;
+  EXPECT_NE(out.find("1 values"), std::string::npos) << out;
+
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << "damaged beyond reading";
+  EXPECT_FALSE(SettingsStore::Open(path_, &error));
+  EXPECT_EQ(RestoreCommand(path_, "2", &out, &err), 1) << "there is only one";
+  EXPECT_EQ(RestoreCommand(path_, "1", &out, &err), 0) << err;
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 5000.0f);
+  bool keptAside = false;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("progress.db.unreadable-", 0) == 0)
+      keptAside = Bytes(e.path()) == "damaged beyond reading";
+  EXPECT_TRUE(keptAside) << "the unreadable file is kept beside the store";
+
+  // A readable store is kept as a snapshot before another one replaces it; a running game blocks it.
+  {
+    auto running = Open(path_);
+    EXPECT_EQ(RestoreCommand(path_, kept, &out, &err), 1);
+    EXPECT_NE(err.find("in use"), std::string::npos) << err;
+    running->SetFloat("Gold", 7000.0f);
+  }
+  EXPECT_EQ(RestoreCommand(path_, kept, &out, &err), 0) << err;
+  EXPECT_EQ(ListSnapshots(path_).size(), 2u);
+  EXPECT_EQ(GoldIn(ListSnapshots(path_)[0].path), 7000.0f) << "the replaced store, kept first";
+}
+
+TEST_F(StoreBackupsTest, ImportChecksTheFileWholeAndKeepsASnapshot) {
+  const std::string file = (dir_ / "progress.txt").string();
+  std::string out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 1234.5f);
+    store->SetInt("Bomb_Num", 3);
+    store->SetFloat("Relic7", 2.0f);
+  }
+  ASSERT_EQ(ExportCommand(path_, file, &out, &err), 0) << err;
+  EXPECT_NE(out.find("Exported 3 values"), std::string::npos) << out;
+  EXPECT_EQ(ExportCommand(path_, path_ + "-wal", &out, &err), 1) << "never onto the store";
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 1.0f);
+    store->Remove("Relic7");
+    store->SetFloat("Extra", 9.0f);
+  }
+  const std::string good = Bytes(file);
+  std::string damaged = good;
+  damaged[damaged.find("1234.5")] = '9';
+  const std::string foreign = "SQLite format 3";
+  for (const std::string& bad : {damaged, good.substr(0, good.size() / 2), foreign}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
+    EXPECT_EQ(ImportCommand(path_, file, &out, &err), 1);
+    EXPECT_NE(err.find("Nothing was changed"), std::string::npos) << err;
+  }
+  EXPECT_TRUE(ListSnapshots(path_).empty()) << "a refused file changes nothing, not even the snapshots";
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 1.0f);
+
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+  ASSERT_EQ(ImportCommand(path_, file, &out, &err), 0) << err;
+  {
+    auto store = Open(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 1234.5f);
+    EXPECT_EQ(store->GetInt("Bomb_Num", 0), 3);
+    EXPECT_EQ(store->GetFloat("Relic7", 0.0f), 2.0f);
+    EXPECT_FALSE(store->Has("Extra")) << "the store holds exactly the file's values";
+  }
+  ASSERT_EQ(ListSnapshots(path_).size(), 1u);
+  EXPECT_EQ(GoldIn(ListSnapshots(path_)[0].path), 1.0f) << "the store as it was before the import";
+}
+
+}  // namespace
+}  // namespace bombard::platform
