@@ -99,6 +99,11 @@ void BM_FrameRender(benchmark::State& state) {
     if (!entry) return state.SkipWithError("no control opens that menu");
     Tap(*game, entry);
   }
+  if (state.range(1) == 3) {  // the draw screen is measured at its fullest: the eleven-item window open
+    game->store().SetFloat("Cash", 1e6f);
+    Tap(*game, TapTarget(*game, "Bomb_10_Choice"));
+    for (int i = 0; i < 130; ++i) game->Step(1.0f / 60);
+  }
   platform::GameObject* attack = TapTarget(*game, "launch_bomb");
   SDL_Renderer* r = game->sdl_renderer();
   double game_ms = 0, bare_ms = 0;
@@ -127,13 +132,15 @@ void BM_FrameRender(benchmark::State& state) {
   fs::remove_all(dir);
 }
 // Arguments: the window width (720: the canvas at its own size; 405: the default window) and the
-// menu screen open (-1: the battle alone).
+// menu screen open (-1: the battle alone; 3, the draw screen, with its eleven-item window open).
 BENCHMARK(BM_FrameRender)
     ->ArgNames({"width", "menu"})
     ->Args({720, -1})
     ->Args({720, 0})
     ->Args({720, 1})
     ->Args({720, 2})
+    ->Args({720, 3})
+    ->Args({720, 4})
     ->Args({405, -1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

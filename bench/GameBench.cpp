@@ -2,49 +2,15 @@
 // and at the busiest, each beside the baseline of the same scene left idle in the same run.
 #include <benchmark/benchmark.h>
 
-#include "TempStoreDir.h"
+#include "HeadlessGame.h"
 
 #include <chrono>
 #include <filesystem>
-
-#include "content/Game.h"
-#include "platform/Engine.h"
 
 using namespace bombard;
 using namespace bombard::platform;
 
 namespace {
-
-struct HeadlessGame {
-  TempStoreDir dir{"game"};
-  std::unique_ptr<SettingsStore> store;
-  Audio audio;
-  AppServices app;
-  std::unique_ptr<Engine> engine;
-  std::string error;
-
-  HeadlessGame() {
-    store = SettingsStore::Open(dir.Path("progress.db"), &error);
-    if (!store) return;
-    engine = std::make_unique<Engine>(store.get(), &audio, &app);
-    content::RegisterScenes(*engine, content::AssetDir());
-    if (!engine->LoadScene("SampleScene", &error)) engine.reset();
-  }
-  ~HeadlessGame() {
-    engine.reset();
-    store.reset();
-  }
-  // Calls `op` of the oldest behaviour of class `cls`, as its control would.
-  bool Call(const std::string& cls, const std::string& op, const Arg& arg = {}) {
-    const BehaviourType* t = BehaviourRegistry::Get().Find(cls);
-    if (!t || !engine->scene()) return false;
-    Behaviour* b = engine->scene()->Find(*t);
-    const OpInfo* info = t->Op(op);
-    if (!b || !info) return false;
-    info->call(*b, arg);
-    return true;
-  }
-};
 
 enum class Load { Idle, Typical, Busiest };
 

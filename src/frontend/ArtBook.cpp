@@ -42,7 +42,8 @@ std::vector<Job> Jobs() {
                          "Button", "Lock", "Icon_Upgrade", "Icon_Equip", "Icon_Map", "Arrow", "Gauge", "Bullet", "White",
                          "Icon_Draw", "Icon_Relic", "Rays"}) {
     const std::string name = ui;
-    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false});
+    // "White" is solid: drawn untinted or with an opaque tint it is a plain copy, not a blend.
+    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, name == "White"});
   }
   for (const std::string& name : RewardPictureNames()) add(name, [name] { return PaintReward(name); });
   return jobs;

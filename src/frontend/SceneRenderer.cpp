@@ -60,12 +60,25 @@ void SceneRenderer::Draw(const platform::Scene& scene) {
   SDL_RenderClear(renderer_);
   labels_.clear();
   ScreenLayout::DrawOrder(scene, &order_);
-  for (const GameObject* o : order_) DrawObject(*o);
+  // What lies under a solid cover of the whole canvas cannot be seen: drawing starts at the cover.
+  size_t first = order_.size();
+  while (first > 0 && !CoversCanvas(*order_[first - 1])) --first;
+  first = first > 0 ? first - 1 : 0;
+  for (size_t i = first; i < order_.size(); ++i) DrawObject(*order_[i]);
   drawn_ = order_.size();
   if (!banner_.empty()) DrawBanner();
   text_->EndFrame();
   ForgetUnusedSizes();
   ++frame_;
+}
+
+bool SceneRenderer::CoversCanvas(const GameObject& o) {
+  if (!o.image || !o.image->enabled || o.slider || o.image->color.a != 255 || o.image->fill < 1) return false;
+  const Tex* t = o.image->picture.empty() ? nullptr : Find(o.image->picture);
+  if (!t || !t->opaque) return false;
+  const ScreenBox b = ScreenLayout::BoxOf(o);
+  return b.angle == 0 && b.left() <= 0.5f && b.top() <= 0.5f && b.left() + b.w >= kCanvasW - 0.5f &&
+         b.top() + b.h >= kCanvasH - 0.5f;
 }
 
 void SceneRenderer::DrawBanner() {

@@ -78,6 +78,8 @@ class SceneRenderer {
   void ForgetUnusedSizes();
 
   void DrawBanner();
+  // Whether `o` is a solid, unrotated picture over the whole canvas (nothing under it shows).
+  bool CoversCanvas(const platform::GameObject& o);
 
   SDL_Renderer* renderer_;
   TextRenderer* text_;

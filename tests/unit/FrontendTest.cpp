@@ -325,6 +325,77 @@ TEST_F(FrontendTest, MouseOnTheAttackControlDropsBombsAndEarnsGold) {
   EXPECT_GT(game_->store().GetFloat("Gold", 0), gold) << "clicking the attack control earned no gold";
 }
 
+// The draw and relic screens and the draw windows, reached by clicks as a player would: each is
+// drawn (not blank, not the screen behind it), every label fits, and the drawn item's picture shows.
+// With BOMBARD_SHOT_DIR set, each is also written there as a PNG to look at.
+TEST_F(FrontendTest, DrawScreensAndWindowsAreDrawnAndFit) {
+  Open();
+  platform::SettingsStore& s = game_->store();
+  s.SetFloat("Cash", 9.9999e31f);
+  s.SetFloat("Coin", 9.9999e31f);
+  for (int i = 0; i < 24; ++i) s.SetFloat("Relic" + std::to_string(i), float(i % 21));
+  Load();
+  CloseHelp();
+  Frames(30);
+  const char* shots = std::getenv("BOMBARD_SHOT_DIR");
+  Frame before = Draw();
+  auto check = [&](const char* what, const char* window) {
+    SCOPED_TRACE(what);
+    Frames(2);
+    const Frame now = Draw();
+    GameObject* o = Scene().FindPath(window);
+    ASSERT_TRUE(o) << window;
+    EXPECT_TRUE(o->visible()) << window << " did not open";
+    EXPECT_GT(Variance(now), 400) << what << " is (nearly) one colour";
+    EXPECT_GT(Difference(before, now, ScreenLayout::BoxOf(*o)), 5) << what << " looks the same as what was there before";
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    std::string error;
+    if (shots) EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/" + what + ".png", &error)) << error;
+    before = now;
+  };
+  auto click = [&](const std::string& op, std::optional<int32_t> arg = std::nullopt) {
+    GameObject* c = ControlFor(op, arg);
+    ASSERT_TRUE(c) << "no visible control calls " << op;
+    Click(*c);
+  };
+  click("MainMenuOpen", 3);
+  check("draw-screen", "Canvas/Menu/Gotcha");
+  click("Bomb_1_Choice");
+  Frames(40);  // past the flourish
+  check("draw-one-bomb", "Canvas/DrawWindows/One");
+  click("retry");
+  click("Exit");
+  before = Draw();
+  click("AirPlane_1_Choice");
+  Frames(40);
+  check("draw-one-airplane", "Canvas/DrawWindows/One");
+  click("Exit");
+  before = Draw();
+  click("Bomb_10_Choice");
+  Frames(130);  // the slots are revealed after 2 s
+  check("draw-eleven-bombs", "Canvas/DrawWindows/Eleven");
+  EXPECT_TRUE(Scene().FindPath("Canvas/DrawWindows/Eleven/Card/Slot10/Name")->visible());
+  click("Exit");
+  before = Draw();
+  click("Airplane_10_Choice");
+  Frames(130);
+  check("draw-eleven-airplanes", "Canvas/DrawWindows/Eleven");
+  click("Exit");
+  before = Draw();
+  click("ProbabilityWindow", 0);
+  check("draw-odds", "Canvas/DrawWindows/Odds");
+  click("ProbabilityWindow", 1);
+  before = Draw();
+  click("Relic_1_Choice");
+  Frames(40);
+  check("draw-one-relic", "Canvas/DrawWindows/One");
+  click("Exit");
+  click("MainMenuOpen", 3);  // closes the draw screen
+  before = Draw();
+  click("MainMenuOpen", 4);
+  check("relic-screen", "Canvas/Menu/Relic");
+}
+
 TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {
   const char* bin = std::getenv("BOMBARD_BIN");
   if (!bin || !*bin) GTEST_SKIP() << "BOMBARD_BIN (the game's binary) is not set; ctest sets it";
