@@ -28,7 +28,8 @@ void Bomb::Created() {
   const int row = OffsetRow(DataController::Instance().Monster_Num(), rows);
   if (row < 0) {
     // A bomb template without its offset table falls straight down.
-    scene().problems().push_back("Bomb " + object().name + ": no offset table");
+    scene().Report("Bomb " + object().name + ": no offset table; give its template \"Offset_Min\" and "
+                   "\"Offset_Max\" rows in the scene's content");
     ran = 0;
     return;
   }

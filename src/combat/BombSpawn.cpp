@@ -91,8 +91,9 @@ void BombSpawn::StartArming(float period) {
 void BombSpawn::launch_bomb() {
   if (!AtkSpeed) return;
   const int32_t kind = DataController::Instance().Bomb_Num();
-  // A stored bomb kind without a template, or no launch point yet: nothing to drop.
-  if (kind < 0 || size_t(kind) >= Bomb.size() || !Bomb[kind] || !Bombspawn) return;
+  if (!Bombspawn) return (void)Missing("Bombspawn", "launch_bomb");
+  // A stored bomb kind without a template: nothing to drop.
+  if (kind < 0 || size_t(kind) >= Bomb.size() || !Bomb[kind]) return;
   scene().Place(*Bomb[kind], Bombspawn);
   if (auto* hub = CombatTextManage::Instance()) hub->Launch_Bomb();
   if (fever) SetGauge(Gauge() + 0.005f);

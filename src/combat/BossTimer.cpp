@@ -3,6 +3,7 @@
 #include "combat/CombatTextManage.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -15,11 +16,11 @@ void BossTimer::Created() {
 }
 
 void BossTimer::EndFight(bool restore_counter_text) {
-  // Monster_die 2 is handled by the boss, which is older than the ordinary monster placed here and
+  // Monster_die kLeave is handled by the boss, which is older than the ordinary monster placed here and
   // so acts first in the next frame.
   DataController& dc = DataController::Instance();
-  dc.Monster_die(2);
-  dc.boss_Check(0);
+  dc.Monster_die(MonsterDie::kLeave);
+  dc.boss_Check(BossCheck::kOrdinary);
   dc.Monster_Count(0);
   if (CombatTextManage* hub = CombatTextManage::Instance()) {
     hub->ReSpawn();
@@ -37,10 +38,10 @@ void BossTimer::Frame() {
     s.SetValue(s.value - scene().DeltaTime());
     // A boss that died in this frame's physics has won, even if the time ran out as well: ending
     // the fight as lost would send the returning monster away with the boss, leaving the field empty.
-    if (s.value <= 0 && dc.Monster_die() != 1) EndFight(true);
+    if (s.value <= 0 && dc.Monster_die() != MonsterDie::kDied) EndFight(true);
   }
-  if (dc.Monster_die() == 3) EndFight(false);
-  if (dc.Monster_die() == 1) {
+  if (dc.Monster_die() == MonsterDie::kGaveUp) EndFight(false);
+  if (dc.Monster_die() == MonsterDie::kDied) {
     scene().Remove(&object());
     if (CombatTextManage* hub = CombatTextManage::Instance()) hub->HideBattle();
   }

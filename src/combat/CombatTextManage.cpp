@@ -13,6 +13,7 @@
 #include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {
@@ -104,7 +105,7 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
 // --- Messages ---
 
 void CombatTextManage::Notifications(const std::string& what) {
-  if (!Notification) return;  // no popup in this scene
+  if (!Notification) return (void)Missing("Notification", "Notifications");
   ::bombard::Notification* target = notification;
   if (!target) target = Notification->root()->Get<::bombard::Notification>();
   // Written into the template first, so the copy carries it and earlier popups keep theirs.
@@ -157,7 +158,9 @@ void CombatTextManage::NOBackgroundMute() { scene().audio().SetMuted(MusicChanne
 // --- Field objects ---
 
 void CombatTextManage::DamageText() {
-  if (Damage && Damage_Spawn) scene().Place(*Damage, Damage_Spawn);
+  if (!Damage) return (void)Missing("Damage", "DamageText");
+  if (!Damage_Spawn) return (void)Missing("Damage_Spawn", "DamageText");
+  scene().Place(*Damage, Damage_Spawn);
 }
 
 void CombatTextManage::Drone_DamageText() {
@@ -166,72 +169,62 @@ void CombatTextManage::Drone_DamageText() {
 }
 
 void CombatTextManage::CoinStart() {
-  if (coin && coin_spawn) scene().Place(*coin, coin_spawn);
+  if (!coin) return (void)Missing("coin", "CoinStart");
+  if (!coin_spawn) return (void)Missing("coin_spawn", "CoinStart");
+  scene().Place(*coin, coin_spawn);
 }
 
 void CombatTextManage::Boss() {
   // Without the stage director there is no field to bring a boss onto: nothing is started, so the
   // stored fight state is not left half set.
-  if (!monsterSpawn) return;
-  MonsterSpawn& ms = *monsterSpawn;
-  DataController& dc = DataController::Instance();
-  dc.Monster_die(0);
-  dc.boss_Check(1);
-  dc.Come_Boss(1);
-  dc.Boss_Monster_Num(dc.Monster_Num());
-  const int n = TableIndex(dc.Boss_Monster_Num(), int(ms.Boss_monster.size()));
-  if (n >= 0 && ms.Boss_monster[n]) scene().Place(*ms.Boss_monster[n], ms.monster_Spawn);
-  if (ms.BossTimer) scene().Place(*ms.BossTimer, ms.BossTimer_spawn);
-  SetShown(ms.BossButton, false);
-  SetShown(ms.BossGiveUp, true);
-  SetShown(ms.Bosstext, false);
-  SetShown(ms.GiveUpText, true);
-  if (ms.damage_Spawn) ms.damage_Spawn->Position();
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "Boss");
+  DataController::Instance().Monster_die(MonsterDie::kNone);
+  monsterSpawn->CallBoss();
+  monsterSpawn->StartBossFight();
 }
 
 void CombatTextManage::ReSpawn() {
-  if (monsterSpawn) monsterSpawn->ReSpawn_monster();
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "ReSpawn");
+  monsterSpawn->ReSpawn_monster();
 }
 
 void CombatTextManage::RE() {
-  if (!monsterSpawn) return;
-  SetShown(monsterSpawn->Bosstext, true);
-  SetShown(monsterSpawn->GiveUpText, false);
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "RE");
+  monsterSpawn->ShowBossCounter();
 }
 
 void CombatTextManage::HideBattle() {
-  if (!monsterSpawn) return;
-  SetShown(monsterSpawn->HideBattle, false);
-  SetShown(monsterSpawn->HideAutoClick, false);
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "HideBattle");
+  monsterSpawn->UncoverControls();
 }
 
 void CombatTextManage::ReSpawn_monster() {
-  if (!monsterSpawn) return;
-  MonsterSpawn& ms = *monsterSpawn;
-  const int n = TableIndex(DataController::Instance().Monster_Num(), int(ms.monster.size()));
-  if (n >= 0 && ms.monster[n]) scene().Place(*ms.monster[n], ms.monster_Spawn);
-  if (ms.damage_Spawn) ms.damage_Spawn->Position();
+  // Unlike the stage director's operation of this name: no look at the field's mode, nothing cancelled.
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "ReSpawn_monster");
+  monsterSpawn->PlaceStageMonster();
 }
 
 // --- Screens ---
 
 void CombatTextManage::marks() {
   if (battle) battle->Marks();
+  else Missing("battle", "marks");
   if (strengthen) strengthen->Marks();
+  else Missing("strengthen", "marks");
   if (achievements) achievements->Marks();
+  else Missing("achievements", "marks");
   if (gotcha) gotcha->Marks();
+  else Missing("gotcha", "marks");
 }
 
 void CombatTextManage::AutoClickLock() {
-  if (!monsterSpawn) return;
-  SetShown(monsterSpawn->HideBattle, true);
-  SetShown(monsterSpawn->lockBoss2, true);
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "AutoClickLock");
+  monsterSpawn->LockForAutoAttack(true);
 }
 
 void CombatTextManage::AutoClickUnLock() {
-  if (!monsterSpawn) return;
-  SetShown(monsterSpawn->HideBattle, false);
-  SetShown(monsterSpawn->lockBoss2, false);
+  if (!monsterSpawn) return (void)Missing("monsterSpawn", "AutoClickUnLock");
+  monsterSpawn->LockForAutoAttack(false);
 }
 
 void CombatTextManage::Watch_AD() {

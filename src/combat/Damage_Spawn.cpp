@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -19,17 +20,17 @@ void Damage_Spawn::Position() {
   DataController& dc = DataController::Instance();
   const float mode = dc.boss_Check();
   // A stage outside the tables matches no row: the offset stays as it was.
-  if (mode == 0) {
+  if (mode == BossCheck::kOrdinary) {
     const int n = TableIndex(dc.Monster_Num(), int(NumberOffset.size()));
     if (n >= 0) Monster_count = NumberOffset[n];
-  } else if (mode == 1) {
+  } else if (mode == BossCheck::kBossFight) {
     const int n = TableIndex(dc.Boss_Monster_Num(), int(BossNumberOffset.size()));
     if (n >= 0) Monster_count = BossNumberOffset[n];
   } else {
     Monster_count = kDungeonOffset;
   }
-  const std::vector<platform::Template*>& list = mode == 0 ? Monster : BossMonster;
-  const int t = TableIndex(mode == 0 ? dc.Monster_Num() : dc.Boss_Monster_Num(), int(list.size()));
+  const std::vector<platform::Template*>& list = mode == BossCheck::kOrdinary ? Monster : BossMonster;
+  const int t = TableIndex(mode == BossCheck::kOrdinary ? dc.Monster_Num() : dc.Boss_Monster_Num(), int(list.size()));
   if (t < 0 || !list[t]) return;  // no template for that stage: the anchor stays where it is
   object().local_position = list[t]->root()->local_position - platform::Vec3{0, Monster_count, 0};
 }

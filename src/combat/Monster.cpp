@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -32,7 +33,7 @@ void Monster::monster_HP() {
   DataController& dc = DataController::Instance();
   platform::Slider* bar = Hp_Bar && Hp_Bar->slider ? &*Hp_Bar->slider : nullptr;
   // An unknown stage leaves the bar as the template has it.
-  if (dc.boss_Check() == 0) {
+  if (dc.boss_Check() == BossCheck::kOrdinary) {
     const int n = ExactIndex(dc.Monster_Num(), int(MonsterHp.size()));
     if (n >= 0 && bar) {
       bar->SetMax(MonsterHp[n]);
@@ -52,9 +53,9 @@ void Monster::HitCount() { ++count; }
 
 void Monster::MosterRe() {
   DataController& dc = DataController::Instance();
-  if (dc.Monster_die() == 2) {
+  if (dc.Monster_die() == MonsterDie::kLeave) {
     scene().Remove(&object());
-    dc.Monster_die(0);
+    dc.Monster_die(MonsterDie::kNone);
   }
 }
 
@@ -64,14 +65,14 @@ void Monster::Frame() {
   SetShown(Hit, hit_shown);
 
   DataController& dc = DataController::Instance();
-  if (dc.Monster_die() == 2) {
+  if (dc.Monster_die() == MonsterDie::kLeave) {
     if (scene().HasTag("monster")) scene().Remove(&object());
-    dc.Monster_die(0);
+    dc.Monster_die(MonsterDie::kNone);
   }
-  if (dc.Monster_die() == 4) {
+  if (dc.Monster_die() == MonsterDie::kBossCalled) {
     if (scene().HasTag("monster")) scene().Remove(&object());
     if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Boss();
-    dc.Monster_die(0);
+    dc.Monster_die(MonsterDie::kNone);
   }
 }
 
@@ -145,7 +146,7 @@ void Monster::DeathCheck() {
   // goes: its own frame step still handles that request. Reporting a kill instead would lose the
   // request: the boss would never come behind the covers, or a second monster would follow.
   const float pending = dc.Monster_die();
-  if (pending != 2 && pending != 4) dc.Monster_die(1);
+  if (pending != MonsterDie::kLeave && pending != MonsterDie::kBossCalled) dc.Monster_die(MonsterDie::kDied);
 }
 
 }  // namespace bombard

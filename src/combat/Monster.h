@@ -26,7 +26,7 @@ class Monster : public platform::Behaviour {
 
   // Sets the hit points and starts the one-second hit counter.
   void Created() override;
-  // Hit picture, then leaving on Monster_die 2 or 4.
+  // Hit picture, then leaving on Monster_die kLeave or kBossCalled.
   void Frame() override;
   // Damage from a "bomb" or a "bullet".
   void Contact(const std::string& other_tag) override;
@@ -35,7 +35,7 @@ class Monster : public platform::Behaviour {
   void monster_HP();
   // Timed, every second.
   void HitCount();
-  // Leaves if Monster_die is 2 (no caller in the game).
+  // Leaves if Monster_die is kLeave (no caller in the game).
   void MosterRe();
 
   // Damage of one bomb hit from the stored stats and multiplier `m`, before rounding. Any time.

@@ -9,6 +9,7 @@
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 #include "upgrades/Airplane.h"
 
 namespace bombard {
@@ -70,13 +71,15 @@ void MonsterSpawn::PlaceMonster(const std::vector<platform::Template*>& list, fl
 }
 
 void MonsterSpawn::MoveAnchor() {
-  if (damage_Spawn) damage_Spawn->Position();
+  if (!damage_Spawn) return (void)Missing("damage_Spawn", "ReSpawn_monster");
+  damage_Spawn->Position();
 }
 
 void MonsterSpawn::Created() {
   arrDecimal.assign(GoldUnits().begin(), GoldUnits().end());
   DataController& dc = DataController::Instance();
   if (airplane) airplane->Refresh();
+  else Missing("airplane", "Created");
   if (dc.First_check() == 0) {
     // First run: a new game on stage 0 with the first bomb and airplane; the scene's backdrop stays.
     dc.Monster_Num(0);
@@ -89,8 +92,8 @@ void MonsterSpawn::Created() {
     // A boss fight that was running when the app closed is dropped before the monster is placed,
     // so the ordinary monster comes with its own hit points, not the boss's. The anchor then keeps
     // its scene position.
-    const bool dropped_fight = dc.boss_Check() == 1;
-    if (dropped_fight) dc.boss_Check(0);
+    const bool dropped_fight = dc.boss_Check() == BossCheck::kBossFight;
+    if (dropped_fight) dc.boss_Check(BossCheck::kOrdinary);
     PlaceMonster(monster, dc.Monster_Num());
     BackGround();
     if (!dropped_fight) MoveAnchor();
@@ -102,9 +105,9 @@ void MonsterSpawn::Created() {
 
 void MonsterSpawn::Frame() {
   DataController& dc = DataController::Instance();
-  if (dc.Monster_die() == 1) {
-    if (dc.boss_Check() != 0) {
-      // Boss won. Monster_die stays 1, so the next frame pays the ordinary kill too and brings the
+  if (dc.Monster_die() == MonsterDie::kDied) {
+    if (dc.boss_Check() != BossCheck::kOrdinary) {
+      // Boss won. Monster_die stays kDied, so the next frame pays the ordinary kill too and brings the
       // ordinary monster back.
       const int n = ExactIndex(dc.Boss_Monster_Num(), int(BossGold.size()));
       if (n >= 0) {
@@ -123,10 +126,9 @@ void MonsterSpawn::Frame() {
         }
       }
       dc.Monster_Count(0);
-      dc.boss_Check(0);
+      dc.boss_Check(BossCheck::kOrdinary);
       dc.Hunt(dc.Hunt() + 1);
-      SetShown(Bosstext, true);
-      SetShown(GiveUpText, false);
+      ShowBossCounter();
     } else {
       const int n = ExactIndex(dc.Monster_Num(), int(KillGold.size()));
       if (n >= 0) {
@@ -139,7 +141,7 @@ void MonsterSpawn::Frame() {
       }
       scene().calls().Once(this, "ReSpawn_monster", 0.5);
       dc.Monster_Count(dc.Monster_Count() + 1);
-      dc.Monster_die(0);
+      dc.Monster_die(MonsterDie::kNone);
       dc.Hunt(dc.Hunt() + 1);
     }
     for (platform::GameObject* b : monsterButton) SetButtonEnabled(b, false);
@@ -166,10 +168,38 @@ void MonsterSpawn::PlayTime() {
 
 void MonsterSpawn::ReSpawn_monster() {
   DataController& dc = DataController::Instance();
-  if (dc.boss_Check() == 1) return;
-  PlaceMonster(monster, dc.Monster_Num());
+  if (dc.boss_Check() == BossCheck::kBossFight) return;
   scene().calls().Cancel(this, "ReSpawn_monster");
+  PlaceStageMonster();
+}
+
+void MonsterSpawn::PlaceStageMonster() {
+  PlaceMonster(monster, DataController::Instance().Monster_Num());
   MoveAnchor();
+}
+
+void MonsterSpawn::StartBossFight() {
+  if (BossTimer) scene().Place(*BossTimer, BossTimer_spawn);
+  SetShown(BossButton, false);
+  SetShown(BossGiveUp, true);
+  SetShown(Bosstext, false);
+  SetShown(GiveUpText, true);
+  MoveAnchor();
+}
+
+void MonsterSpawn::ShowBossCounter() {
+  SetShown(Bosstext, true);
+  SetShown(GiveUpText, false);
+}
+
+void MonsterSpawn::UncoverControls() {
+  SetShown(HideBattle, false);
+  SetShown(HideAutoClick, false);
+}
+
+void MonsterSpawn::LockForAutoAttack(bool locked) {
+  SetShown(HideBattle, locked);
+  SetShown(lockBoss2, locked);
 }
 
 void MonsterSpawn::ReSpawn_Boss_monster() {
@@ -191,7 +221,7 @@ void MonsterSpawn::Boss() {
   if (hub) hub->Button_click();
   if (scene().HasTag("monster")) {
     // The monster leaves first and asks the hub for the boss itself.
-    dc.Monster_die(4);
+    dc.Monster_die(MonsterDie::kBossCalled);
     dc.BombDie(1);
     scene().calls().Once(this, "Delay", 0.3);
   } else {
@@ -207,18 +237,16 @@ void MonsterSpawn::Delay() { DataController::Instance().BombDie(0); }
 
 void MonsterSpawn::CallBoss() {
   DataController& dc = DataController::Instance();
-  dc.boss_Check(1);
+  dc.boss_Check(BossCheck::kBossFight);
   dc.Come_Boss(1);
   dc.Boss_Monster_Num(dc.Monster_Num());
   PlaceMonster(Boss_monster, dc.Boss_Monster_Num());
 }
 
 void MonsterSpawn::Boss_GiveUp() {
-  DataController::Instance().Monster_die(3);
-  SetShown(Bosstext, true);
-  SetShown(GiveUpText, false);
-  SetShown(HideBattle, false);
-  SetShown(HideAutoClick, false);
+  DataController::Instance().Monster_die(MonsterDie::kGaveUp);
+  ShowBossCounter();
+  UncoverControls();
   scene().calls().Once(this, "ReSpawn_monster", 0.5);
 }
 

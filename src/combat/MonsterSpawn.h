@@ -47,7 +47,7 @@ class MonsterSpawn : public platform::Behaviour {
 
   // Start-up: refreshes equipment, sets up a new game or resumes, places the monster, starts PlayTime.
   void Created() override;
-  // Pays a reported death (Monster_die 1) and updates the boss counter.
+  // Pays a reported death (Monster_die kDied) and updates the boss counter.
   void Frame() override;
 
   // Timed, every second: one more second of play time.
@@ -78,6 +78,19 @@ class MonsterSpawn : public platform::Behaviour {
   void Ad();
   // An amount as the result panel shows it. Any time.
   std::string FormatGold(float gold) const;
+
+  // For the combat hub, which switches the stage's controls through these.
+  // Places the ordinary monster of Monster_Num and moves the anchor, whatever the field's mode.
+  void PlaceStageMonster();
+  // After CallBoss: places the 30-second timer, shows the give-up control and text instead of the
+  // call control and the counter, and moves the anchor to the boss's offset.
+  void StartBossFight();
+  // The kill counter shown again instead of the give-up text.
+  void ShowBossCounter();
+  // Lifts the covers over the stage controls and the auto-attack control.
+  void UncoverControls();
+  // Covers (or uncovers) the stage controls and the boss control while auto-attack runs.
+  void LockForAutoAttack(bool locked);
 
  private:
   void PlaceMonster(const std::vector<platform::Template*>& list, float stage);

@@ -12,6 +12,7 @@ class Notification : public platform::Behaviour {
   BOMBARD_BEHAVIOUR(Notification)
 
   static constexpr float kLifetime = 2;
+  static constexpr const char* kLabelField = "Notifi";
 
   platform::GameObject* Notifi = nullptr;  // the popup's label
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/Behaviours.h"
+#include "combat/Notification.h"
 #include "content/SceneLoader.h"
 
 namespace bombard::content {
@@ -33,5 +34,7 @@ void RegisterScenes(platform::Engine& engine, const std::string& asset_dir) {
     return false;
   });
 }
+
+MessagePopup Popup() { return {&platform::TypeOf<Notification>(), Notification::kLabelField}; }
 
 }  // namespace bombard::content

@@ -12,6 +12,13 @@ namespace bombard::content {
 std::string AssetDir();
 // Registers every scene of the game with `engine`.
 void RegisterScenes(platform::Engine& engine, const std::string& asset_dir);
+// The game's message popup, as tools find the popups on screen: the behaviour class every popup
+// carries and its field that holds the popup's label.
+struct MessagePopup {
+  const platform::BehaviourType* type = nullptr;
+  const char* label_field = nullptr;
+};
+MessagePopup Popup();
 // Builds scene `file` (a path under asset_dir/scenes) into `scene`.
 bool BuildSceneFromFile(platform::Scene& scene, const std::string& asset_dir, const std::string& file,
                         std::string* error);

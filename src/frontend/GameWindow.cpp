@@ -60,6 +60,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Bombard");
+  // SDL keeps the screen awake by default; here the game decides, through the sleep time-out.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     *failure = Failure::Video;
@@ -133,6 +135,7 @@ bool GameWindow::LoadScene(const std::string& name, std::string* error) {
     recording_started_ = true;
   }
   if (!engine_->LoadScene(name, error)) return false;
+  LogProblems();
   if (!music_started_) {  // the music source starts with the scene and loops
     audio_->PlayLoop(platform::Channel::Music, "Music");
     music_started_ = true;
@@ -153,12 +156,24 @@ void GameWindow::Step(float dt) {
   AfterFrame();
 }
 
+void GameWindow::LogProblems() {
+  platform::Scene* s = engine_->scene();
+  if (!s) return;
+  for (const std::string& p : s->problems()) app_.Log("problem: " + p);
+  s->problems().clear();
+}
+
 void GameWindow::AfterFrame() {
   app_.Reap();
   UpdateBanner();
-  if (!screen_saver_off_ && app_.SleepTimeout() == platform::AppServices::kNeverSleep) {
-    SDL_DisableScreenSaver();
-    screen_saver_off_ = true;
+  LogProblems();
+  // The screen sleeps as the desktop decides until the game asks it to stay awake (the main menu
+  // does at start-up), and may sleep again if the game lets it.
+  const bool awake = app_.SleepTimeout() == platform::AppServices::kNeverSleep;
+  if (awake != screen_kept_awake_) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    screen_kept_awake_ = awake;
   }
   if (!engine_->LoadError().empty() && engine_->LoadError() != reported_load_error_) {
     reported_load_error_ = engine_->LoadError();

@@ -87,6 +87,8 @@ class GameWindow {
   void AfterFrame();
   void ShowStoreNotice(const platform::StoreNotice& n);
   void UpdateBanner();
+  // Writes the scene's problems to the log (each says how to mend it) and clears them.
+  void LogProblems();
 
   FrontendConfig config_;
   std::unique_ptr<platform::SettingsStore> store_;
@@ -105,7 +107,7 @@ class GameWindow {
   bool recording_started_ = false;
   std::unique_ptr<PointerInput> pointer_;
   bool music_started_ = false;
-  bool screen_saver_off_ = false;
+  bool screen_kept_awake_ = false;  // SDL's screen saver is off because the game asked
   std::string reported_load_error_;
   std::string notice_;  // the last store notice, shown until notice_until_
   std::chrono::steady_clock::time_point notice_until_;

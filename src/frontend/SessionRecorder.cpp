@@ -38,12 +38,7 @@ std::string KeyWord(const std::string& key) {
 }
 
 // A key the scenario checks by value; any other is checked for presence only.
-bool KnownKey(const std::string& key) {
-  if (DataController::FindKey(key) || DataController::IsFamilyKey(key) || key == "agree") return true;
-  const std::string prefix = "shop_buy_check";
-  return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
-         std::all_of(key.begin() + prefix.size(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool KnownKey(const std::string& key) { return DataController::IsGameKey(key); }
 
 // "Class" for the oldest live behaviour of its class, "Class#k" for the k-th oldest.
 std::string OwnerName(const platform::Scene& scene, const Behaviour* b, size_t* nth) {

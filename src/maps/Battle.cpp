@@ -5,10 +5,12 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/MonsterSpawn.h"
+#include "platform/AppServices.h"
 #include "platform/Scene.h"
 #include "shell/UIManager.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -114,7 +116,7 @@ void Battle::Select_Monster(int32_t what) {
   if (!AtkSpeed) return;
   if (what < 0 || size_t(what) >= Coin_Index.size()) {
     // A control bound to a map the table does not have: switching would store a stage no table has.
-    scene().problems().push_back("Battle.Select_Monster: no map " + std::to_string(what));
+    scene().app().Log("Battle.Select_Monster: no map " + std::to_string(what));
     return;
   }
   HubClick();
@@ -122,7 +124,7 @@ void Battle::Select_Monster(int32_t what) {
   if (scene().HasTag("monster")) {
     dc.BombDie(1);
     scene().calls().Once(this, "Delay", kBombPause);
-    dc.Monster_die(2);
+    dc.Monster_die(MonsterDie::kLeave);
   }
   dc.Coin_Random(Coin_Index[size_t(what)]);
   dc.Monster_Num(float(what));
@@ -166,12 +168,14 @@ void Battle::SubMenu(int32_t what) {
   SetShown(Battle_Choice, false);
   if (what != 0) HubNotify(kHostNear);
   if (uIManager) uIManager->count1 = 0;
+  else Missing("uIManager", "SubMenu");
 }
 
 void Battle::SubMenuClose(int32_t what) {
   SetShown(ControlAt(Battle_SubMenu, what), false);
   SetShown(Battle_Choice, false);
   if (uIManager) uIManager->count1 = 0;
+  else Missing("uIManager", "SubMenuClose");
 }
 
 }  // namespace bombard

@@ -32,6 +32,9 @@ class Behaviour {
 
   GameObject& object() const { return *object_; }
   Scene& scene() const;
+  // Tells the scene's problems (once) that `op` cannot work because this behaviour's reference
+  // `field` is not set, and which content entry to mend. Returns false, for `return Missing(...)`.
+  bool Missing(const char* field, const char* op) const;
   // True when this behaviour's class wants a Frame or PhysicsStep call (saves empty virtual calls).
   virtual bool WantsFrame() const { return true; }
   virtual bool WantsPhysicsStep() const { return false; }

@@ -25,6 +25,15 @@ bool CallScheduler::Repeat(Behaviour* target, const std::string& op, double firs
   const OpInfo* info = target ? target->Type().Op(op) : nullptr;
   if (!info) {
     last_error_ = "no operation " + op + (target ? " on " + target->Type().name : "");
+    if (on_refused) {
+      if (target) {
+        const std::string& cls = target->Type().name;
+        on_refused("timed call " + op + " on " + cls + " refused: " + cls + " has no operation " + op +
+                   "; add .op(\"" + op + "\", &" + cls + "::" + op + ") to " + cls + "::Describe");
+      } else {
+        on_refused("timed call " + op + " refused: it names no object");
+      }
+    }
     return false;
   }
   if (period != 0 && !(period >= kMinPeriod)) period = kMinPeriod;  // also catches NaN

@@ -25,6 +25,8 @@ class CallScheduler {
   bool Once(Behaviour* target, const std::string& op, double delay);
   // Runs `op` of `target` after `first_delay` seconds and then every `period` seconds.
   bool Repeat(Behaviour* target, const std::string& op, double first_delay, double period);
+  // Hears every refused Once/Repeat with a message that says how to mend it (the scene's problems).
+  std::function<void(const std::string&)> on_refused;
   // Removes the object with `object_id` (and its children) `delay` seconds from now.
   void RemoveLater(uint64_t object_id, double delay);
   // How a due removal reaches the scene.

@@ -6,6 +6,15 @@ namespace bombard::platform {
 
 Scene& Behaviour::scene() const { return *object_->scene(); }
 
+bool Behaviour::Missing(const char* field, const char* op) const {
+  const std::string& cls = Type().name;
+  const std::string path = object_ ? object_->Path() : std::string();
+  if (object_ && object_->scene())
+    object_->scene()->Report(cls + "." + op + " does nothing: its reference " + field + " is not set; give the " +
+                             cls + " of \"" + path + "\" a \"" + field + "\" in the scene's content");
+  return false;
+}
+
 Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   b->object_ = this;
   behaviours_.push_back(std::move(b));

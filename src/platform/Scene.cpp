@@ -19,6 +19,13 @@ void Scene::SetCurrent(Scene* scene) { g_current = scene; }
 Scene::Scene(std::string name, const Services& services)
     : name_(std::move(name)), services_(services), physics_(std::make_unique<PhysicsWorld>()) {
   calls_.remover = [this](uint64_t id) { Remove(ById(id)); };
+  calls_.on_refused = [this](const std::string& problem) { Report(problem); };
+}
+
+void Scene::Report(const std::string& problem) {
+  if (!reported_.insert(problem).second) return;
+  problems_.push_back(problem);
+  faults_.push_back(problem);
 }
 
 Scene::~Scene() {

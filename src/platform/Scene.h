@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/CallScheduler.h"
@@ -115,8 +116,15 @@ class Scene {
   void Fire(GameObject* control, ControlEventKind kind);
   // Delivers a contact to `o` from an object tagged `other_tag`, as the physics phase does.
   void DeliverContact(GameObject* o, const std::string& other_tag);
-  // Problems met while running (a missing operation for a timed call, ...), for the log.
+  // Problems met while running, for the log (a stored value out of range, ...). The window logs
+  // them and the scenario runner writes them to its log; whoever shows them clears the list.
   std::vector<std::string>& problems() { return problems_; }
+  // A fault to be mended in the game's code or content (a timed call refused, a reference that a
+  // behaviour needs left unset, a table missing), saying how to mend it: it joins problems() unless
+  // this scene reported the same text before (a per-frame fault is told once), and it fails a
+  // scenario file. TakeFaults() hands over the faults reported since the last call.
+  void Report(const std::string& problem);
+  std::vector<std::string> TakeFaults() { return std::exchange(faults_, {}); }
 
  private:
   friend class GameObject;
@@ -143,6 +151,8 @@ class Scene {
   std::vector<GameObject*> bodied_;         // objects with a body
   std::vector<ContactPair> contacts_;
   std::vector<std::string> problems_;
+  std::vector<std::string> faults_;
+  std::unordered_set<std::string> reported_;
   std::unordered_set<const Behaviour*> live_;
   uint64_t next_id_ = 1;
   uint64_t next_order_ = 1;

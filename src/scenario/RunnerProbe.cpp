@@ -14,7 +14,7 @@ void RunnerProbe::Describe(platform::Describer<RunnerProbe>& d) {
   d.field("names", &RunnerProbe::names).field("Button", &RunnerProbe::Button).field("Bar", &RunnerProbe::Bar);
   d.field("Icon", &RunnerProbe::Icon).field("Panel", &RunnerProbe::Panel).field("Entry", &RunnerProbe::Entry);
   d.field("inner", &RunnerProbe::inner).field("parts", &RunnerProbe::parts).field("spawn", &RunnerProbe::spawn);
-  d.field("popup", &RunnerProbe::popup);
+  d.field("popup", &RunnerProbe::popup).field("helper", &RunnerProbe::helper);
   d.field("frames", &RunnerProbe::frames).field("taps", &RunnerProbe::taps).field("backs", &RunnerProbe::backs);
   d.field("touches", &RunnerProbe::touches).field("dings", &RunnerProbe::dings).field("roll", &RunnerProbe::roll);
   d.field("held", &RunnerProbe::held).field("real", &RunnerProbe::real).field("entered", &RunnerProbe::entered);
@@ -24,7 +24,7 @@ void RunnerProbe::Describe(platform::Describer<RunnerProbe>& d) {
   d.op("Ring", &RunnerProbe::Ring).op("Ding", &RunnerProbe::Ding).op("Roll", &RunnerProbe::Roll);
   d.op("Earn", &RunnerProbe::Earn).op("MuteEffects", &RunnerProbe::MuteEffects).op("Say", &RunnerProbe::Say);
   d.op("Open", &RunnerProbe::Open).op("Quit", &RunnerProbe::Quit).op("Goto", &RunnerProbe::Goto);
-  d.op("Notify", &RunnerProbe::Notify);
+  d.op("Notify", &RunnerProbe::Notify).op("Schedule", &RunnerProbe::Schedule).op("Poke", &RunnerProbe::Poke);
 }
 
 void RunnerProbe::Frame() {
@@ -45,6 +45,12 @@ void RunnerProbe::Notify(const std::string& text) {
 }
 
 void RunnerProbe::Ring(float delay) { scene().calls().Once(this, "Ding", delay); }
+
+void RunnerProbe::Schedule(const std::string& op) { scene().calls().Once(this, op, 0); }
+
+void RunnerProbe::Poke() {
+  if (!helper) Missing("helper", "Poke");
+}
 
 void RunnerProbe::Ding() {
   ++dings;

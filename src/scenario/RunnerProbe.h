@@ -36,6 +36,7 @@ class RunnerProbe : public platform::Behaviour {
   std::vector<RunnerPart*> parts;
   platform::Template* spawn = nullptr;
   platform::Template* popup = nullptr;     // a message popup, when the game has one
+  RunnerPart* helper = nullptr;            // never set by the test scene: Poke needs it
   // What happened.
   int32_t frames = 0, taps = 0, backs = 0, touches = 0, dings = 0, roll = 0;
   bool held = false;
@@ -68,6 +69,10 @@ class RunnerProbe : public platform::Behaviour {
   void Say(const std::string& line);
   void Open(const std::string& url);
   void Quit();
+  // Asks for a timed call of `op` on this object at once (refused when there is no such operation).
+  void Schedule(const std::string& op);
+  // Needs `helper`, which the test scene leaves unset.
+  void Poke();
   // Asks for scene `name` at the end of the frame.
   void Goto(const std::string& name);
 };

@@ -1,5 +1,6 @@
 #include "scenario/RunnerTestScene.h"
 
+#include "content/Game.h"
 #include "platform/Binding.h"
 #include "scenario/RunnerPart.h"
 #include "scenario/RunnerProbe.h"
@@ -69,12 +70,13 @@ bool Build(Scene& s) {
   extra->root()->Add<RunnerPart>();
   probe->spawn = extra;
 
-  // The game's own popup class, reached by name as the scenario's popup checks reach it.
-  if (const platform::BehaviourType* popup = platform::BehaviourRegistry::Get().Find("Notification")) {
+  // The game's own popup, found as the scenario's popup checks find it.
+  {
+    const content::MessagePopup popup = content::Popup();
     platform::Template* t = s.NewTemplate("Popup");
     t->root()->label.emplace();
-    platform::Behaviour* b = t->root()->AddBehaviour(popup->make());
-    if (const platform::FieldInfo* f = popup->Field("Notifi"); f && f->kind == platform::FieldKind::Object)
+    platform::Behaviour* b = t->root()->AddBehaviour(popup.type->make());
+    if (const platform::FieldInfo* f = popup.type->Field(popup.label_field); f && f->kind == platform::FieldKind::Object)
       *static_cast<GameObject**>(f->addr(*b)) = t->root();
     probe->popup = t;
   }

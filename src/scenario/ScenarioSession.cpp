@@ -132,15 +132,7 @@ bool ScenarioSession::Address(const Word& w, ScenarioAddress* out) {
 }
 
 bool ScenarioSession::KnownKey(const std::string& key) {
-  if (DataController::FindKey(key) || DataController::IsFamilyKey(key) || key == "agree") return true;
-  // A family member under any index the game can build, negative or fractional ("Bomb-1").
-  for (size_t p = 1; p < key.size(); ++p)
-    if (ScenarioParser::LooksNumeric(std::string_view(key).substr(p)) && DataController::IsFamilyKey(key.substr(0, p) + "0"))
-      return true;
-  const std::string_view check = "shop_buy_check";
-  if (key.size() > check.size() && key.compare(0, check.size(), check) == 0 &&
-      std::all_of(key.begin() + check.size(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return true;
+  if (DataController::IsGameKey(key)) return true;
   return Fail("unknown key " + QuoteText(key));
 }
 
@@ -216,6 +208,11 @@ bool ScenarioSession::AfterStep() {
   if (Scene* s = engine_.scene()) {
     for (const std::string& p : s->problems()) app_.Log(p);
     s->problems().clear();
+    // A fault the game met (a timed call refused, a reference left unset) fails the file, each one
+    // told with its mend.
+    const std::vector<std::string> faults = s->TakeFaults();
+    for (const std::string& f : faults) Fail("the game met a problem: " + f);
+    if (!faults.empty()) return false;
   }
   return true;
 }
@@ -517,10 +514,8 @@ bool ScenarioSession::Dump(const Words& w) {
 // --- Checks ---
 
 bool ScenarioSession::Notifications(std::vector<int64_t>* out) {
-  const platform::BehaviourType* type = platform::BehaviourRegistry::Get().Find("Notification");
-  if (!type) return Fail("the game has no Notification popup yet");
   if (!NeedScene()) return false;
-  const std::vector<platform::Behaviour*> all = engine_.scene()->FindAll(*type);
+  const std::vector<platform::Behaviour*> all = engine_.scene()->FindAll(*content::Popup().type);
   for (size_t i = 0; i < all.size(); ++i)
     if (all[i]->object().visible()) out->push_back(int64_t(i));
   return true;
@@ -577,11 +572,12 @@ bool ScenarioSession::Expect(const Words& w) {
       ScenarioAddress a;
       ScenarioTarget t;
       std::string error;
-      a.text = "Notification.Notifi.text";
-      a.cls = "Notification";
+      const content::MessagePopup popup = content::Popup();
+      a.cls = popup.type->name;
       a.nth = popups.back();
-      a.field = "Notifi";
+      a.field = popup.label_field;
       a.prop = "text";
+      a.text = a.cls + "." + a.field + "." + a.prop;
       if (!ScenarioAccess::Resolve(*engine_.scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, &got, &error))
         return Fail("the newest popup: " + error);
     }

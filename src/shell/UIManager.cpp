@@ -53,8 +53,6 @@ void UIManager::Created() {
   if (auto* hub = CombatTextManage::Instance()) hub->Dron();
 }
 
-void UIManager::Started() {}
-
 void UIManager::Frame() {
   auto& dc = DataController::Instance();
   if (GoldDisplayer && GoldDisplayer->label) GoldDisplayer->label->text = FormatGold(dc.Gold());

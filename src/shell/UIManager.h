@@ -32,11 +32,11 @@ class UIManager : public platform::Behaviour {
   std::vector<std::string> arrDecimal;          // the unit words of the amounts shown
 
   UIManager();
-  // Sets the frame-rate target and shows help on the first run. Must run before the stage
-  // director's first-run setup marks the game as started (the shell is created first).
+  // Start-up: sets the frame-rate target, shows help on the first run, keeps the screen awake
+  // (through the app service's sleep time-out, which the window hands to the desktop) and shows
+  // the owned drone. Must run before the stage director's first-run setup marks the game as
+  // started (the shell is created first).
   void Created() override;
-  // Keeps the screen awake and shows the owned drone.
-  void Started() override;
   // Shows the currencies, refreshes the screens' badges, opens the quit dialog on the back key.
   void Frame() override;
 

@@ -5,6 +5,7 @@
 
 #include "combat/BombSpawn.h"
 #include "platform/GameObject.h"
+#include "state/Signals.h"
 
 namespace bombard::simulate {
 
@@ -107,13 +108,13 @@ void Bot::Upgrade(GameDriver& g) {
 }
 
 void Bot::Boss(GameDriver& g) {
-  if (g.Read("boss_Check") != 0 || g.Read("Monster_die") != 0) return;
+  if (g.Read("boss_Check") != BossCheck::kOrdinary || g.Read("Monster_die") != MonsterDie::kNone) return;
   if (g.Read("Monster_Count") < 20) return;
   g.Call("MonsterSpawn", "Boss");
 }
 
 void Bot::AdvanceMap(GameDriver& g) {
-  if (g.Read("boss_Check") != 0) return;
+  if (g.Read("boss_Check") != BossCheck::kOrdinary) return;
   const int stage = int(g.Read("Monster_Num"));
   const int open = int(std::min<double>(g.Read("boss_Clear"), kStages - 1));
   if (stage >= open || g.Read(Built("First_Boss", stage)) != 1) return;

@@ -1,5 +1,6 @@
 #include "state/DataController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,51 @@ bool DataController::IsFamilyKey(std::string_view name) {
       auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
       if (ec == std::errc() && ptr == rest.data() + rest.size() && v >= 0) return true;
     }
+  }
+  return false;
+}
+
+namespace {
+
+// Keys stored directly, outside the property table.
+constexpr const char* kDirectKeys[] = {"agree"};
+constexpr const char* kDirectFamilies[] = {"shop_buy_check"};  // + a whole number in decimal
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number as an index is written into a built key: an optional sign, digits with an optional
+// fraction, an optional exponent.
+bool IndexText(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    if (++i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i >= s.size()) return false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+bool DataController::IsGameKey(std::string_view name) {
+  if (FindKey(name)) return true;
+  for (const char* prefix : kFamilyPrefix) {
+    const std::string_view p(prefix);
+    if (name.size() > p.size() && name.substr(0, p.size()) == p && IndexText(name.substr(p.size()))) return true;
+  }
+  for (const char* key : kDirectKeys)
+    if (name == key) return true;
+  for (const char* prefix : kDirectFamilies) {
+    const std::string_view p(prefix);
+    if (name.size() > p.size() && name.substr(0, p.size()) == p && AllDigits(name.substr(p.size()))) return true;
   }
   return false;
 }

@@ -70,6 +70,10 @@ class DataController : public platform::Behaviour {
   static const KeyInfo* Keys();
   // Whether `name` is a numbered family's prefix followed by a whole index ("First_Boss35").
   static bool IsFamilyKey(std::string_view name);
+  // Whether the game reads or writes `name`: a key of the table, a numbered family's prefix with
+  // any index it can build (also negative or fractional, "Bomb-1"), or one stored directly ("agree",
+  // "shop_buy_check" + n). Tools (the scenario runner, the session recorder) ask here.
+  static bool IsGameKey(std::string_view name);
   // What the game reads for `name`: the stored value, or the table default, or 0 for another key.
   static double ReadAsGame(platform::SettingsStore& store, std::string_view name);
 

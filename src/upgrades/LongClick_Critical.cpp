@@ -1,14 +1,9 @@
 #include "upgrades/LongClick_Critical.h"
 
-#include "platform/Scene.h"
+#include "upgrades/HoldRepeat.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {
-
-namespace {
-constexpr double kFirstDelay = 0.5;
-constexpr double kPeriod = 0.05;
-}  // namespace
 
 void LongClick_Critical::Describe(platform::Describer<LongClick_Critical>& d) {
   d.field("strengthen", &LongClick_Critical::strengthen).required()
@@ -17,13 +12,10 @@ void LongClick_Critical::Describe(platform::Describer<LongClick_Critical>& d) {
       .op("up", &LongClick_Critical::up);
 }
 
-void LongClick_Critical::Down() { scene().calls().Repeat(this, "up", kFirstDelay, kPeriod); }
+void LongClick_Critical::Down() { HoldRepeat::Start(*this, "up"); }
 
-void LongClick_Critical::Up() { scene().calls().CancelAll(this); }
+void LongClick_Critical::Up() { HoldRepeat::Stop(*this); }
 
-void LongClick_Critical::up() {
-  if (!strengthen) return;  // not wired to the upgrade screen
-  strengthen->CriticalUp();
-}
+void LongClick_Critical::up() { HoldRepeat::Step(*this, "up", strengthen, &Strengthen::CriticalUp); }
 
 }  // namespace bombard

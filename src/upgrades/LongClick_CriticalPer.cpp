@@ -1,15 +1,10 @@
 #include "upgrades/LongClick_CriticalPer.h"
 
-#include "platform/Scene.h"
 #include "state/DataController.h"
+#include "upgrades/HoldRepeat.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {
-
-namespace {
-constexpr double kFirstDelay = 0.5;
-constexpr double kPeriod = 0.05;
-}  // namespace
 
 void LongClick_CriticalPer::Describe(platform::Describer<LongClick_CriticalPer>& d) {
   d.field("strengthen", &LongClick_CriticalPer::strengthen).required()
@@ -18,15 +13,13 @@ void LongClick_CriticalPer::Describe(platform::Describer<LongClick_CriticalPer>&
       .op("up", &LongClick_CriticalPer::up);
 }
 
-void LongClick_CriticalPer::Down() { scene().calls().Repeat(this, "up", kFirstDelay, kPeriod); }
+void LongClick_CriticalPer::Down() { HoldRepeat::Start(*this, "up"); }
 
-void LongClick_CriticalPer::Up() { scene().calls().CancelAll(this); }
+void LongClick_CriticalPer::Up() { HoldRepeat::Stop(*this); }
 
 void LongClick_CriticalPer::up() {
-  if (!strengthen) return;  // not wired to the upgrade screen
-  // At the cap itself one more attempt goes through; past it a step only waits for the release.
-  if (!(DataController::Instance().Criticalper() <= Strengthen::kChanceCap)) return;
-  strengthen->CriticalperUp();
+  HoldRepeat::Step(*this, "up", strengthen, &Strengthen::CriticalperUp, DataController::Instance().Criticalper(),
+                   Strengthen::kChanceCap);
 }
 
 }  // namespace bombard

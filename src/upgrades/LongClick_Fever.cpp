@@ -1,15 +1,10 @@
 #include "upgrades/LongClick_Fever.h"
 
-#include "platform/Scene.h"
 #include "state/DataController.h"
+#include "upgrades/HoldRepeat.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {
-
-namespace {
-constexpr double kFirstDelay = 0.5;
-constexpr double kPeriod = 0.05;
-}  // namespace
 
 void LongClick_Fever::Describe(platform::Describer<LongClick_Fever>& d) {
   d.field("strengthen", &LongClick_Fever::strengthen).required()
@@ -27,38 +22,31 @@ void LongClick_Fever::Describe(platform::Describer<LongClick_Fever>& d) {
       .op("Drone_crticalPerup", &LongClick_Fever::Drone_crticalPerup);
 }
 
-void LongClick_Fever::Down() { scene().calls().Repeat(this, "up", kFirstDelay, kPeriod); }
-void LongClick_Fever::DroneDown() { scene().calls().Repeat(this, "Droneup", kFirstDelay, kPeriod); }
-void LongClick_Fever::Drone_crticalDown() { scene().calls().Repeat(this, "Drone_crticalup", kFirstDelay, kPeriod); }
-void LongClick_Fever::Drone_crticalPerDown() {
-  scene().calls().Repeat(this, "Drone_crticalPerup", kFirstDelay, kPeriod);
-}
+void LongClick_Fever::Down() { HoldRepeat::Start(*this, "up"); }
+void LongClick_Fever::DroneDown() { HoldRepeat::Start(*this, "Droneup"); }
+void LongClick_Fever::Drone_crticalDown() { HoldRepeat::Start(*this, "Drone_crticalup"); }
+void LongClick_Fever::Drone_crticalPerDown() { HoldRepeat::Start(*this, "Drone_crticalPerup"); }
 
-// The four controls share one release: it cancels every pending call of this object.
-void LongClick_Fever::Up() { scene().calls().CancelAll(this); }
-void LongClick_Fever::DroneUp() { scene().calls().CancelAll(this); }
-void LongClick_Fever::Drone_crticalUp() { scene().calls().CancelAll(this); }
-void LongClick_Fever::Drone_crticalPerUp() { scene().calls().CancelAll(this); }
+// The four controls share one release: it ends every repeat of this object.
+void LongClick_Fever::Up() { HoldRepeat::Stop(*this); }
+void LongClick_Fever::DroneUp() { HoldRepeat::Stop(*this); }
+void LongClick_Fever::Drone_crticalUp() { HoldRepeat::Stop(*this); }
+void LongClick_Fever::Drone_crticalPerUp() { HoldRepeat::Stop(*this); }
 
-// The capped lines let one attempt through at the cap itself; past it a step only waits for the release.
 void LongClick_Fever::up() {
-  if (!strengthen) return;  // not wired to the upgrade screen
-  if (!(DataController::Instance().FeverLevel() <= Strengthen::kFeverCap)) return;
-  strengthen->FeverUp();
+  HoldRepeat::Step(*this, "up", strengthen, &Strengthen::FeverUp, DataController::Instance().FeverLevel(),
+                   Strengthen::kFeverCap);
 }
 
-void LongClick_Fever::Droneup() {
-  if (strengthen) strengthen->DroneUp();
-}
+void LongClick_Fever::Droneup() { HoldRepeat::Step(*this, "Droneup", strengthen, &Strengthen::DroneUp); }
 
 void LongClick_Fever::Drone_crticalup() {
-  if (strengthen) strengthen->Drone_CriticalUp();
+  HoldRepeat::Step(*this, "Drone_crticalup", strengthen, &Strengthen::Drone_CriticalUp);
 }
 
 void LongClick_Fever::Drone_crticalPerup() {
-  if (!strengthen) return;
-  if (!(DataController::Instance().Drone_Criticalper() <= Strengthen::kChanceCap)) return;
-  strengthen->Drone_CriticalperUp();
+  HoldRepeat::Step(*this, "Drone_crticalPerup", strengthen, &Strengthen::Drone_CriticalperUp,
+                   DataController::Instance().Drone_Criticalper(), Strengthen::kChanceCap);
 }
 
 }  // namespace bombard

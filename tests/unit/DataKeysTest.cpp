@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "state/DataController.h"
+
 namespace bombard {
 namespace {
 
@@ -87,6 +89,17 @@ TEST(DataKeys, IrregularSpellingsAndNumberedFamilies) {
       EXPECT_EQ(row->defaultValue, 0.0) << name;
     }
   }
+}
+
+// What tools may name: the table, built family keys under any index the game can build, and the
+// keys stored directly; nothing else.
+TEST(DataKeys, TheKeysTheGameKnows) {
+  for (const char* name : {"Gold", "boss_Check", "First_Boss35", "Bomb-1", "Relic2.5", "agree", "shop_buy_check0",
+                           "shop_buy_check12"})
+    EXPECT_TRUE(DataController::IsGameKey(name)) << name;
+  for (const char* name : {"Gld", "Boss_Check", "Bomb", "Bombx", "Bomb-", "agreed", "shop_buy_check",
+                           "shop_buy_check-1", "shop_buy_checkx", ""})
+    EXPECT_FALSE(DataController::IsGameKey(name)) << name;
 }
 
 }  // namespace

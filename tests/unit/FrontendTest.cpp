@@ -298,6 +298,26 @@ TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
   EXPECT_GT(game_->renderer().labels().size(), 10u) << "the labels were not laid out";
 }
 
+TEST_F(FrontendTest, TheScreenStaysAwakeOnceTheGameAsksAndProblemsAreLogged) {
+  Open();
+  Frames(1);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "no scene has asked to keep the screen awake yet";
+  Load();
+  Frames(1);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the main menu keeps the screen awake at start-up";
+  game_->app().SetSleepTimeout(30);
+  Frames(1);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+
+  Scene().calls().Once(Scene().Find<DataController>(), "Nothing", 0);
+  Frames(1);
+  const auto& log = game_->app().LogLines();
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.rfind("problem: timed call Nothing on DataController", 0) == 0; }),
+            log.end());
+  EXPECT_TRUE(Scene().problems().empty());
+}
+
 TEST_F(FrontendTest, MouseOnTheAttackControlDropsBombsAndEarnsGold) {
   Open();
   Load();

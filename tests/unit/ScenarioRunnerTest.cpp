@@ -207,6 +207,21 @@ TEST_F(ScenarioRunnerTest, DrawsOutsideTheirRangeAndFailedSceneChangesStopTheFil
             "0 passed, 1 failed\n");
 }
 
+TEST_F(ScenarioRunnerTest, ProblemsTheGameMeetsFailTheFileWithTheirMend) {
+  int code = -1;
+  EXPECT_EQ(RunText("start RunnerTestScene\ncall RunnerProbe.Schedule \"Fly\"\nexpect quit == true\n", &code),
+            "T/f.scn:2: the game met a problem: timed call Fly on RunnerProbe refused: RunnerProbe has no "
+            "operation Fly; add .op(\"Fly\", &RunnerProbe::Fly) to RunnerProbe::Describe\n0 passed, 1 failed\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(RunText("start RunnerTestScene\nframes 1\ncall RunnerProbe.Poke\n", &code),
+            "T/f.scn:3: the game met a problem: RunnerProbe.Poke does nothing: its reference helper is not set; "
+            "give the RunnerProbe of \"Canvas/Probe\" a \"helper\" in the scene's content\n0 passed, 1 failed\n");
+  // A timed call the class has is no problem.
+  EXPECT_EQ(RunText("start RunnerTestScene\ncall RunnerProbe.Schedule \"Ding\"\nframes 1\n"
+                    "expect RunnerProbe.dings == 1\n", &code),
+            "1 passed, 0 failed\n");
+}
+
 TEST_F(ScenarioRunnerTest, TheSummaryCountsFilesAndFoldersRunSortedByPath) {
   Write("dir/b.scn", "start RunnerTestScene\nexpect RunnerProbe.count == 9\n");
   Write("dir/a/z.scn", "start RunnerTestScene\nexpect RunnerProbe.count == 0\n");
