@@ -71,9 +71,14 @@ bool ReadButton(PartReader& r, PartContext& c) {
 
 bool ReadInput(PartReader& r, PartContext& c) {
   platform::InputField f;
-  if (!r.Keys({"text", "placeholder"}) || !r.Text("text", &f.text) || !r.Text("placeholder", &f.placeholder))
+  std::vector<std::string> submit;
+  if (!r.Keys({"text", "placeholder", "limit", "submit"}) || !r.Text("text", &f.text) ||
+      !r.Text("placeholder", &f.placeholder) || !r.Whole("limit", &f.limit, 0, 100000) ||
+      !r.Texts("submit", &submit, true))
     return false;
   c.o->input = f;
+  c.o->input->on_submit.resize(submit.size());
+  for (size_t i = 0; i < submit.size(); ++i) c.bindings->push_back({&c.o->input->on_submit, i, submit[i]});
   return true;
 }
 

@@ -75,6 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     *failure = Failure::Video;
     return nullptr;
   }
+  SDL_StopTextInput();  // on only while a field is edited, so no input method runs over the game
   if (gpu) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   w->software_ = !w->sdl_renderer_;
   if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -93,6 +94,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   const auto t0 = std::chrono::steady_clock::now();
   w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get());
   if (!w->scene_renderer_->Upload(w->art_, error)) return nullptr;
+  w->scene_renderer_->SetTextEntry(&w->text_entry_);
   w->art_.ReleasePixels();
   w->upload_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
@@ -146,7 +148,10 @@ bool GameWindow::LoadScene(const std::string& name, std::string* error) {
 bool GameWindow::PumpEvents() {
   SDL_Event e;
   bool open = true;
-  while (SDL_PollEvent(&e)) open = pointer_->Handle(e) && open;
+  while (SDL_PollEvent(&e)) {
+    if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
+    open = pointer_->Handle(e) && open;
+  }
   return open;
 }
 

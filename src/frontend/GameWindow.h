@@ -14,6 +14,7 @@
 #include "frontend/PointerInput.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/SessionRecorder.h"
+#include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -74,6 +75,7 @@ class GameWindow {
   MixerAudio& audio() { return *audio_; }
   DesktopServices& app() { return app_; }
   PointerInput& pointer() { return *pointer_; }
+  TextEntry& text_entry() { return text_entry_; }
   SDL_Window* window() const { return window_; }
   SDL_Renderer* sdl_renderer() const { return sdl_renderer_; }
   bool software() const { return software_; }
@@ -106,6 +108,7 @@ class GameWindow {
   SessionRecorder recorder_;
   bool recording_started_ = false;
   std::unique_ptr<PointerInput> pointer_;
+  TextEntry text_entry_;
   bool music_started_ = false;
   bool screen_kept_awake_ = false;  // SDL's screen saver is off because the game asked
   std::string reported_load_error_;

@@ -59,6 +59,7 @@ void SceneRenderer::Draw(const platform::Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, 16, 16, 24, 255);
   SDL_RenderClear(renderer_);
   labels_.clear();
+  drawing_ = &scene;
   ScreenLayout::DrawOrder(scene, &order_);
   // What lies under a solid cover of the whole canvas cannot be seen: drawing starts at the cover.
   size_t first = order_.size();
@@ -175,7 +176,7 @@ void SceneRenderer::DrawObject(const GameObject& o) {
   if (o.slider) DrawSlider(o, b);
   else if (o.image) DrawImage(o, b);
   else if (o.button) DrawButtonFace(o, b);
-  if (o.input) DrawField(o.input->text.empty() ? o.input->placeholder : o.input->text, o.input->text.empty(), b);
+  if (o.input) DrawInput(o, b);
   if (o.dropdown) {
     const auto& d = *o.dropdown;
     DrawField(d.value >= 0 && size_t(d.value) < d.options.size() ? d.options[d.value] + "  ▼" : "▼", false, b);
@@ -310,6 +311,41 @@ void SceneRenderer::DrawField(const std::string& text, bool placeholder, const S
   ScreenBox inner = b;
   inner.w = std::max(0.0f, b.w - 16);
   DrawText(text, placeholder ? Color{130, 130, 130, 255} : Color{30, 30, 36, 255}, b.h * 0.5f, inner, -1, nullptr);
+}
+
+void SceneRenderer::DrawInput(const GameObject& o, const ScreenBox& b) {
+  const platform::InputField& in = *o.input;
+  const GameObject* edited = entry_ ? entry_->Focused(drawing_) : nullptr;
+  if (edited != &o) {
+    DrawField(in.text.empty() ? in.placeholder : in.text, in.text.empty(), b);
+    return;
+  }
+  const size_t caret = std::min(entry_->caret(), in.text.size());
+  const std::string& comp = entry_->composition();
+  const std::string shown = in.text.substr(0, caret) + comp + in.text.substr(caret);
+  FillRect(b, kFieldBack);
+  const Color ink{30, 30, 36, 255};
+  ScreenBox inner = b;
+  inner.w = std::max(0.0f, b.w - 16);
+  DrawText(shown, ink, b.h * 0.5f, inner, -1, nullptr);
+  // Where the caret and the composition sit: the widths of the text before them, at the size the
+  // whole text was laid out in.
+  const TextFit all = text_->Fit(shown.empty() ? " " : shown, b.h * 0.5f, inner.w, inner.h);
+  auto width = [&](const std::string& t) { return t.empty() ? 0.0f : float(text_->Fit(t, float(all.size), 0, 0).width); };
+  const float before = width(in.text.substr(0, caret));
+  const float after_comp = width(in.text.substr(0, caret) + comp);
+  const float x0 = inner.left(), top = b.cy - all.size * 0.6f, h = all.size * 1.2f;
+  if (!comp.empty()) {
+    ScreenBox line;
+    line.cx = x0 + (before + after_comp) / 2, line.cy = top + h, line.w = after_comp - before, line.h = 2;
+    FillRect(line, ink);
+  }
+  // The caret blinks, and stays lit for a moment after each edit.
+  if ((SDL_GetTicks() - entry_->last_edit()) % 1000 < 600) {
+    ScreenBox caret_box;
+    caret_box.cx = x0 + after_comp + 1, caret_box.cy = b.cy, caret_box.w = 3, caret_box.h = h;
+    FillRect(caret_box, ink);
+  }
 }
 
 void SceneRenderer::DrawLabel(const GameObject& o, const ScreenBox& b) {

@@ -9,6 +9,7 @@
 
 #include "frontend/ArtBook.h"
 #include "frontend/ScreenLayout.h"
+#include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
 #include "platform/Scene.h"
 
@@ -34,6 +35,8 @@ class SceneRenderer {
   // (the game's own messages to the player, such as progress that cannot be saved).
   void SetBanner(std::string text) { banner_ = std::move(text); }
   const std::string& banner() const { return banner_; }
+  // The edit in progress, drawn in its field with the composition and the caret (null: none).
+  void SetTextEntry(const TextEntry* entry) { entry_ = entry; }
 
   // How each label drawn in the last Draw was laid out in its box.
   struct LabelDrawn {
@@ -60,6 +63,8 @@ class SceneRenderer {
   void DrawButtonFace(const platform::GameObject& o, const ScreenBox& b);
   void DrawLabel(const platform::GameObject& o, const ScreenBox& b);
   void DrawField(const std::string& text, bool placeholder, const ScreenBox& b);
+  // An input field; the one being edited shows the composition underlined and the caret.
+  void DrawInput(const platform::GameObject& o, const ScreenBox& b);
   // Draws `t` into box `b` (fill is the shown part 0..1, horizontal from the left or vertical from
   // the bottom), tinted by `tint`.
   void DrawTexture(const Tex& t, const ScreenBox& b, platform::Color tint, float fill, bool horizontal);
@@ -107,6 +112,8 @@ class SceneRenderer {
   std::vector<LabelDrawn> labels_;
   std::set<std::string> missing_;
   size_t drawn_ = 0;
+  const TextEntry* entry_ = nullptr;
+  const platform::Scene* drawing_ = nullptr;
 };
 
 }  // namespace bombard::frontend

@@ -54,10 +54,14 @@ struct Button {
   std::vector<ControlBinding> on_tap, on_press, on_release;
 };
 
+// A text input field. The front end edits `text` (at most `limit` characters, 0: no limit) and
+// fires `on_submit` when the player presses Enter in it, `on_end_edit` when the edit ends.
 struct InputField {
   std::string text;
   std::string placeholder;
   std::vector<ControlBinding> on_end_edit;
+  int32_t limit = 0;
+  std::vector<ControlBinding> on_submit;
 };
 
 struct Dropdown {

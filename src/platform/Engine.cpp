@@ -31,6 +31,8 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
     return false;
   }
   scene_ = std::move(next);
+  // The sound sources belong to the scene: a new scene starts with both playing.
+  if (audio_) audio_->SetMuted(Channel::Effects, false), audio_->SetMuted(Channel::Music, false);
   scene_->Awake();
   if (store_) store_->Commit();
   return true;

@@ -168,7 +168,7 @@ GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
       remap_bindings(o->button->on_press);
       remap_bindings(o->button->on_release);
     }
-    if (o->input) remap_bindings(o->input->on_end_edit);
+    if (o->input) remap_bindings(o->input->on_end_edit), remap_bindings(o->input->on_submit);
     if (o->dropdown) remap_bindings(o->dropdown->on_change);
     for (auto& b : o->behaviours_) RemapReferences(*b, remap_obj, remap_beh);
   }
@@ -338,10 +338,14 @@ void Scene::DeliverContact(GameObject* o, const std::string& other_tag) {
 
 void Scene::Fire(GameObject* control, ControlEventKind kind) {
   if (!control || !control->button) return;
+  Invoke(kind == ControlEventKind::Tap     ? control->button->on_tap
+         : kind == ControlEventKind::Press ? control->button->on_press
+                                           : control->button->on_release);
+}
+
+void Scene::Invoke(const std::vector<ControlBinding>& bindings) {
   // Copy: an operation may change the control's own bindings.
-  const std::vector<ControlBinding> list = kind == ControlEventKind::Tap     ? control->button->on_tap
-                                           : kind == ControlEventKind::Press ? control->button->on_press
-                                                                             : control->button->on_release;
+  const std::vector<ControlBinding> list = bindings;
   for (const ControlBinding& cb : list) {
     if (!cb.target || !cb.op) continue;
     if (!live_.count(cb.target)) continue;  // its object is gone

@@ -114,6 +114,9 @@ class Scene {
   void RunFrame(float dt);
   // Fires a control's binding list now, as a control event does.
   void Fire(GameObject* control, ControlEventKind kind);
+  // Calls every binding of `list` whose behaviour is still live, now (a copy is taken first, since
+  // an operation may change the list).
+  void Invoke(const std::vector<ControlBinding>& list);
   // Delivers a contact to `o` from an object tagged `other_tag`, as the physics phase does.
   void DeliverContact(GameObject* o, const std::string& other_tag);
   // Problems met while running, for the log (a stored value out of range, ...). The window logs

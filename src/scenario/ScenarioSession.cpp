@@ -388,9 +388,7 @@ bool ScenarioSession::Type(const Words& w) {
   if (!o->input) return Fail(a.text + " is not an input field");
   o->input->text = w[2].text;
   // The player ends the edit: its bindings run, as the control's own event would run them.
-  const std::vector<platform::ControlBinding> bindings = o->input->on_end_edit;
-  for (const platform::ControlBinding& cb : bindings)
-    if (cb.target && cb.op && engine_.scene()->IsLive(cb.target)) cb.op->call(*cb.target, cb.arg);
+  engine_.scene()->Invoke(o->input->on_end_edit);
   return AfterStep();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Binding.h"
 #include "shell/ButtonAnimation.h"
 #include "shell/Intro.h"
+#include "shell/Setting.h"
 #include "shell/UIManager.h"
 
 namespace bombard {
@@ -9,5 +10,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<ButtonAnimation>();
   platform::RegisterBehaviour<UIManager>();
   platform::RegisterBehaviour<Intro>();
+  platform::RegisterBehaviour<Setting>();
 }
 }  // namespace bombard

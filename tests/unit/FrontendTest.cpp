@@ -23,6 +23,8 @@
 #include "frontend/SoundSynth.h"
 #include "frontend/TextMarkup.h"
 #include "platform/Template.h"
+#include "shell/Setting.h"
+#include "shell/UIManager.h"
 #include "state/DataController.h"
 
 namespace bombard::frontend {
@@ -173,8 +175,6 @@ class FrontendTest : public ::testing::Test {
   std::unique_ptr<GameWindow> game_;
 };
 
-// The menu screens, as the main menu's entries open them.
-constexpr int kMenus = 7;
 
 TEST_F(FrontendTest, GameSceneAndEveryScreenAreDrawn) {
   Open();
@@ -187,7 +187,10 @@ TEST_F(FrontendTest, GameSceneAndEveryScreenAreDrawn) {
   EXPECT_GT(Variance(field), 400) << "the game screen is (nearly) one colour";
   EXPECT_GT(game_->renderer().drawn(), 20u);
 
-  for (int i = 0; i < kMenus; ++i) {
+  // The menu screens, as the main menu's and the sub-menu's entries open them.
+  const UIManager* shell = Scene().Find<UIManager>();
+  ASSERT_TRUE(shell);
+  for (int i = 0; i < int(shell->MainMenu.size()); ++i) {
     SCOPED_TRACE("menu " + std::to_string(i));
     GameObject* entry = ControlFor("MainMenuOpen", i);
     ASSERT_TRUE(entry) << "no visible control opens menu " << i;
@@ -285,7 +288,10 @@ TEST_F(FrontendTest, NoLabelOverflowsAtTheLongestTexts) {
   Frames(90);
   Draw();
   EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
-  for (int i = 0; i < kMenus; ++i) {
+  // The menu screens, as the main menu's and the sub-menu's entries open them.
+  const UIManager* shell = Scene().Find<UIManager>();
+  ASSERT_TRUE(shell);
+  for (int i = 0; i < int(shell->MainMenu.size()); ++i) {
     SCOPED_TRACE("menu " + std::to_string(i));
     GameObject* entry = ControlFor("MainMenuOpen", i);
     ASSERT_TRUE(entry);
@@ -681,6 +687,96 @@ TEST(FrontendRecording, KeysAreQuotedAndNeverAddLines) {
   EXPECT_EQ(quoted, 2) << "set at the start, checked at the end";
   store.reset();
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bombard::frontend
+
+namespace bombard::frontend {
+namespace {
+
+// A real SDL text event: typed (committed) text, or a composition still being put together.
+void PushText(Uint32 type, const std::string& text) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_TEXTINPUT) SDL_strlcpy(e.text.text, text.c_str(), sizeof e.text.text);
+  else SDL_strlcpy(e.edit.text, text.c_str(), sizeof e.edit.text);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(FrontendTest, ACouponTypedInKoreanIsRedeemedWithEnter) {
+  GameWindow& game = Open();
+  std::string error;
+  ASSERT_TRUE(game.app().settings().Set("coupon2", "쿠폰2026", &error)) << error;
+  Load();
+  CloseHelp();
+  const std::vector<GameObject*>& menus = Scene().Find<UIManager>()->MainMenu;
+  const int index = int(std::find(menus.begin(), menus.end(), Scene().FindPath("Canvas/Menu/Setting")) - menus.begin());
+  GameObject* open = ControlFor("MainMenuOpen", index);
+  ASSERT_TRUE(open) << "no visible control opens the settings screen";
+  Click(*open);
+  Setting* setting = Scene().Find<Setting>();
+  ASSERT_TRUE(setting && setting->inputField && setting->inputField->visible());
+  GameObject& field = *setting->inputField;
+  const Frame empty = Draw();
+  Click(field);
+  ASSERT_EQ(game.text_entry().Focused(&Scene()), &field);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+
+  // The input method composes each syllable before it commits it.
+  for (const char* step : {"ㅋ", "쿠"}) PushText(SDL_TEXTEDITING, step);
+  PushText(SDL_TEXTINPUT, "쿠");
+  for (const char* step : {"ㅍ", "포", "폰"}) PushText(SDL_TEXTEDITING, step);
+  Frames(1);
+  EXPECT_EQ(field.input->text, "쿠") << "a composition is not text yet";
+  EXPECT_EQ(game.text_entry().composition(), "폰");
+  PushText(SDL_TEXTINPUT, "폰");
+  PushText(SDL_TEXTINPUT, "20266");
+  PressKey(SDLK_BACKSPACE);
+  EXPECT_EQ(field.input->text, "쿠폰2026");
+  const Frame typed = Draw();
+  EXPECT_GT(Difference(empty, typed, ScreenLayout::BoxOf(field)), 3) << "the typed text is not drawn in the field";
+  EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+
+  const float cash = DataController::Instance().Cash();
+  PressKey(SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(DataController::Instance().Cash(), cash + 5000);
+  EXPECT_EQ(DataController::Instance().coupon2(), 1);
+  EXPECT_EQ(game.text_entry().Focused(&Scene()), nullptr) << "Enter ends the edit";
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(field.input->text, "쿠폰2026") << "the field is not cleared";
+
+  // Once more: nothing more is paid. Then the limit, and keys that belong to the field.
+  Frames(130);  // the popup over the field is gone
+  Click(field);
+  PressKey(SDLK_RETURN);
+  EXPECT_EQ(DataController::Instance().Cash(), cash + 5000);
+  Click(field);
+  ASSERT_EQ(game.text_entry().Focused(&Scene()), &field);
+  PushText(SDL_TEXTINPUT, std::string(30, 'x'));
+  Frames(1);
+  EXPECT_EQ(TextEntry::Characters(field.input->text), size_t(field.input->limit));
+  GameObject* quit = Scene().Find<UIManager>()->quit;
+  PressKey(SDLK_ESCAPE);  // ends the edit; the game does not see it as the back key
+  Frames(1);
+  EXPECT_FALSE(quit->visible());
+  EXPECT_EQ(game.text_entry().Focused(&Scene()), nullptr);
+}
+
+TEST(FrontendTextEntry, InsertKeepsTheLimitInCharactersAndDropsControlCharacters) {
+  platform::InputField f;
+  f.limit = 4;
+  f.text = "가나";
+  size_t caret = 3;  // between the two syllables
+  EXPECT_EQ(TextEntry::Insert(f, &caret, "A\nB\tC"), 2u);
+  EXPECT_EQ(f.text, "가AB나");
+  EXPECT_EQ(caret, 5u);
+  EXPECT_EQ(TextEntry::Insert(f, &caret, "Z"), 0u) << "full";
+  f.limit = 0;
+  EXPECT_EQ(TextEntry::Insert(f, &caret, "다"), 3u);
+  EXPECT_EQ(f.text, "가AB다나");
+  EXPECT_EQ(TextEntry::Characters(f.text), 5u);
 }
 
 }  // namespace
