@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "content/SceneLoader.h"
+#include "platform/AnimationPlayer.h"
 #include "platform/Engine.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
@@ -340,4 +341,48 @@ TEST(GeneralTextTest, ShowsUpToSevenSignificantDigitsWithoutTrailingZeros) {
                         {9999999, "9999999"}, {10000000, "1E+07"}, {1e20f, "1E+20"}, {1.0000001f, "1"},
                         {123456.78f, "123456.8"}, {0.0001f, "0.0001"}, {0.00001f, "1E-05"}};
   for (const Case& c : cases) EXPECT_EQ(GeneralText(c.value), c.text) << c.value;
+}
+
+TEST_F(EngineTest, AnimationPlayerPlaysAClipFromItsStartAndHidesAtItsEndWhenAsked) {
+  AnimationPlayer* p = nullptr;
+  Load([&](Scene& sc) {
+    GameObject* o = sc.NewObject("burst", nullptr);
+    o->image = Image{};
+    o->image->color.a = 200;
+    o->local_scale = {2, 2, 1};
+    p = o->Add<AnimationPlayer>();
+    p->clips = {"Grow", "Hold"};
+    p->seconds = {1, 0.5f};
+    p->scale_from = {0.5f, 1};
+    p->scale_to = {1, 1};
+    p->turns = {0, 0};
+    p->alpha_from = {1, 1};
+    p->alpha_to = {0, 1};
+    p->hide_at_end = {1, 0};
+  });
+  GameObject& o = p->object();
+  p->Play("Grow");
+  EXPECT_EQ(p->playing, "Grow");
+  EXPECT_FLOAT_EQ(o.local_scale.x, 1);  // half of the scale it was created with
+  EXPECT_EQ(o.image->color.a, 200);
+  engine->RunFrame(0.5f);
+  EXPECT_FLOAT_EQ(p->time, 0.5f);
+  EXPECT_FLOAT_EQ(o.local_scale.x, 1.75f);  // eased: 0.5 + 0.5 x 0.75, times 2
+  EXPECT_EQ(o.image->color.a, 100);
+  engine->RunFrame(0.5f);
+  EXPECT_TRUE(p->playing.empty());
+  EXPECT_FALSE(o.active_self()) << "the clip hides the object at its end";
+  // Playing again starts over and shows the object.
+  p->Play("Grow");
+  EXPECT_TRUE(o.active_self());
+  EXPECT_FLOAT_EQ(p->time, 0);
+  EXPECT_FLOAT_EQ(o.local_scale.x, 1);
+  // An unknown clip stops and puts the object back as it was created.
+  p->Play("Spin");
+  EXPECT_TRUE(p->playing.empty());
+  EXPECT_FLOAT_EQ(o.local_scale.x, 2);
+  EXPECT_EQ(o.image->color.a, 200);
+  p->Play("Hold");
+  engine->RunFrame(0.6f);
+  EXPECT_TRUE(o.active_self()) << "this clip holds its last pose";
 }
