@@ -92,8 +92,9 @@ void MonsterSpawn::Created() {
     // A boss fight that was running when the app closed is dropped before the monster is placed,
     // so the ordinary monster comes with its own hit points, not the boss's. The anchor then keeps
     // its scene position.
+    // A dungeon run cut off the same way would otherwise bring the stage's monster as a boss.
     const bool dropped_fight = dc.boss_Check() == BossCheck::kBossFight;
-    if (dropped_fight) dc.boss_Check(BossCheck::kOrdinary);
+    if (dc.boss_Check() != BossCheck::kOrdinary) dc.boss_Check(BossCheck::kOrdinary);
     PlaceMonster(monster, dc.Monster_Num());
     BackGround();
     if (!dropped_fight) MoveAnchor();

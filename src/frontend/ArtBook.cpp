@@ -36,6 +36,12 @@ std::vector<Job> Jobs() {
   for (int i = 0; i < 10; ++i) add("Drone" + std::to_string(i), [i] { return PaintDrone(i); });
   add("DroneGun", PaintDroneGun);
   add("DroneShot", PaintDroneShot);
+  for (int i = 0; i < 4; ++i) {
+    add("DungeonMonster" + std::to_string(i), [i] { return PaintDungeonMonster(i); });
+    add("DungeonMap" + std::to_string(i), [i] { return PaintDungeonMap(i); });
+  }
+  add("DungeonBack", PaintDungeonBackdrop, true);
+  add("Ticket", PaintTicket);
   for (int i = 0; i < 24; ++i) add("Relic" + std::to_string(i), [i] { return PaintRelic(i); });
   for (int i = 0; i < 15; ++i) add("level" + std::to_string(i), [i] { return PaintLevel(i); });
   for (const char* ui : {"Coin", "Crystal", "Gold", "Star", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel",
@@ -111,6 +117,10 @@ std::vector<std::string> ArtBook::GameNames() {
   family("Drone", 10);
   out.push_back("DroneGun");
   out.push_back("DroneShot");
+  family("DungeonMonster", 4);
+  family("DungeonMap", 4);
+  out.push_back("DungeonBack");
+  out.push_back("Ticket");
   family("level", 15);
   family("Relic", 24);
   for (const char* ui : {"Coin", "Crystal", "Gold", "Explosion", "Smoke", "Hit", "Plus", "Touch", "Badge", "Panel", "Button",

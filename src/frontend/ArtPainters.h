@@ -29,6 +29,11 @@ PixelCanvas PaintDrone(int index);
 // The drone's gun pod ("DroneGun") and its muzzle flash ("DroneShot").
 PixelCanvas PaintDroneGun();
 PixelCanvas PaintDroneShot();
+// Dungeon monster 0..3, the map picture of dungeon 0..3, the run's backdrop, the protection ticket.
+PixelCanvas PaintDungeonMonster(int index);
+PixelCanvas PaintDungeonMap(int index);
+PixelCanvas PaintDungeonBackdrop();
+PixelCanvas PaintTicket();
 // Relic 0..23.
 PixelCanvas PaintRelic(int index);
 // Level badge of kind 0..14.

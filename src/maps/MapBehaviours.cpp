@@ -1,10 +1,18 @@
 #include "content/Behaviours.h"
 #include "maps/Battle.h"
+#include "maps/Dungeon.h"
+#include "maps/DungeonEntry.h"
+#include "maps/DungeonMonster.h"
+#include "maps/DungeonTimer.h"
 #include "platform/Binding.h"
 
 namespace bombard {
 void RegisterMapBehaviours() {
   // platform::RegisterBehaviour<ClassName>(); for each class of this folder
   platform::RegisterBehaviour<Battle>();
+  platform::RegisterBehaviour<Dungeon>();
+  platform::RegisterBehaviour<DungeonMonster>();
+  platform::RegisterBehaviour<DungeonEntry>();
+  platform::RegisterBehaviour<DungeonTimer>();
 }
 }  // namespace bombard
