@@ -64,13 +64,18 @@ void Monster::Frame() {
   if (object().image) object().image->enabled = !hit_shown;
   SetShown(Hit, hit_shown);
 
+  LeaveOnSignal(object());
+}
+
+void Monster::LeaveOnSignal(platform::GameObject& monster) {
   DataController& dc = DataController::Instance();
+  platform::Scene& scene = *monster.scene();
   if (dc.Monster_die() == MonsterDie::kLeave) {
-    if (scene().HasTag("monster")) scene().Remove(&object());
+    if (scene.HasTag("monster")) scene.Remove(&monster);
     dc.Monster_die(MonsterDie::kNone);
   }
   if (dc.Monster_die() == MonsterDie::kBossCalled) {
-    if (scene().HasTag("monster")) scene().Remove(&object());
+    if (scene.HasTag("monster")) scene.Remove(&monster);
     if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Boss();
     dc.Monster_die(MonsterDie::kNone);
   }

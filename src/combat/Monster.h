@@ -43,6 +43,9 @@ class Monster : public platform::Behaviour {
   // Damage of one drone bullet hit from the stored stats and the stored drone roll, before
   // rounding; `critical` (when given) says whether the roll made it a critical hit. Any time.
   static float DroneDamage(bool* critical = nullptr);
+  // The leave signals of a monster's frame (ordinary, boss or dungeon): Monster_die 2 removes it,
+  // 4 removes it and calls the boss; either is then cleared.
+  static void LeaveOnSignal(platform::GameObject& monster);
 
  private:
   void LowerHp(float damage);

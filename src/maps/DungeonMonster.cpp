@@ -25,18 +25,7 @@ void DungeonMonster::MosterRe() {
 
 void DungeonMonster::monster_HP() {}
 
-void DungeonMonster::Frame() {
-  DataController& dc = DataController::Instance();
-  if (dc.Monster_die() == 2) {
-    if (scene().HasTag("monster")) scene().Remove(&object());
-    dc.Monster_die(0);
-  }
-  if (dc.Monster_die() == 4) {
-    if (scene().HasTag("monster")) scene().Remove(&object());
-    if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Boss();
-    dc.Monster_die(0);
-  }
-}
+void DungeonMonster::Frame() { Monster::LeaveOnSignal(object()); }
 
 void DungeonMonster::Contact(const std::string& other_tag) {
   DataController& dc = DataController::Instance();
