@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 #include "upgrades/Airplane.h"
 
 namespace bombard {
@@ -43,7 +44,7 @@ void Dungeon::Describe(platform::Describer<Dungeon>& d) {
 void Dungeon::Created() {
   DataController& dc = DataController::Instance();
   dc.Dungeon_start(0);
-  dc.Monster_die(2);
+  dc.Monster_die(MonsterDie::kLeave);
 }
 
 void Dungeon::next(int32_t what) {
@@ -73,14 +74,14 @@ void Dungeon::Entrance() {
   DataController& dc = DataController::Instance();
   // A second entrance during a run would place a second monster and timer and save the shrunken
   // scale as the airplane's own, leaving it shrunk for good.
-  if (dc.boss_Check() == 2) return;
+  if (dc.boss_Check() == BossCheck::kDungeon) return;
   platform::Template* monster = MonsterNum >= 0 && MonsterNum < int32_t(DungeonMonster.size()) ? DungeonMonster[MonsterNum] : nullptr;
   if (monster) scene().Place(*monster, Monster_Spawn);
   if (platform::GameObject* plane = FlyingAirplane()) {
     hi2 = {plane->local_scale.x, plane->local_scale.y, plane->local_scale.z};
     plane->local_scale = {0.8f, 0.6f, 0};
   }
-  dc.boss_Check(2);
+  dc.boss_Check(BossCheck::kDungeon);
   SetShown(DungeonBackground, true);
   dc.Dungeon_start(1);
   SetShown(DungeonLock, true);
@@ -98,7 +99,7 @@ void Dungeon::EndDungeon() {
     DungeonMonster[MonsterNum]->root()->local_scale = AsScale(hi);
   if (platform::GameObject* plane = FlyingAirplane(); plane && hi2.size() == 3) plane->local_scale = AsScale(hi2);
   SetShown(DungeonBackground, false);
-  dc.boss_Check(0);
+  dc.boss_Check(BossCheck::kOrdinary);
   dc.Dungeon_Damage(0);
   SetShown(DungeonLock, false);
   SetShown(menuOff1, true);

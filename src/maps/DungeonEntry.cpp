@@ -13,6 +13,7 @@
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -76,11 +77,11 @@ void DungeonEntry::Open() {
   if (hub) hub->Button_click();
   if (scene().Find<Dungeon>() || !DungeonScreen) return;
   // A boss fight keeps its field; a kill being paid this frame keeps its signal.
-  if (dc.boss_Check() != 0) {
+  if (dc.boss_Check() != BossCheck::kOrdinary) {
     HubNotify("보스전 중에는 던전에 들어갈 수 없습니다.");
     return;
   }
-  if (dc.Monster_die() != 0) return;
+  if (dc.Monster_die() != MonsterDie::kNone) return;
   if (uIManager) uIManager->MainMenuClose();
   // A monster due after a kill would walk into the dungeon.
   if (monsterSpawn) scene().calls().Cancel(monsterSpawn, "ReSpawn_monster");
@@ -88,20 +89,20 @@ void DungeonEntry::Open() {
   scene().Place(*DungeonScreen, Menu);
   // With nobody on the field the leave signal would wait for the next monster to come, and send
   // the dungeon monster away instead.
-  if (!field_monster) dc.Monster_die(0);
+  if (!field_monster) dc.Monster_die(MonsterDie::kNone);
 }
 
 void DungeonEntry::Close() {
   if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Button_click();
   Dungeon* dungeon = scene().Find<Dungeon>();
-  if (!dungeon || DataController::Instance().boss_Check() == 2) return;
+  if (!dungeon || DataController::Instance().boss_Check() == BossCheck::kDungeon) return;
   scene().Remove(&dungeon->object());
   if (monsterSpawn) monsterSpawn->ReSpawn_monster();
 }
 
 void DungeonEntry::Finish() {
   DataController& dc = DataController::Instance();
-  if (dc.boss_Check() != 2) return;
+  if (dc.boss_Check() != BossCheck::kDungeon) return;
   Dungeon* dungeon = scene().Find<Dungeon>();
   const float damage = dc.Dungeon_Damage();
   const int m = dungeon ? dungeon->MonsterNum : 0;
@@ -129,7 +130,7 @@ void DungeonEntry::Finish() {
   if (dungeon) {
     dungeon->EndDungeon();
   } else {
-    dc.boss_Check(0);
+    dc.boss_Check(BossCheck::kOrdinary);
     dc.Dungeon_Damage(0);
   }
   if (monsterSpawn) monsterSpawn->ReSpawn_monster();

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
+#include "state/Signals.h"
 
 namespace bombard {
 
@@ -17,9 +18,9 @@ void DungeonMonster::Describe(platform::Describer<DungeonMonster>& d) {
 
 void DungeonMonster::MosterRe() {
   DataController& dc = DataController::Instance();
-  if (dc.Monster_die() == 2) {
+  if (dc.Monster_die() == MonsterDie::kLeave) {
     scene().Remove(&object());
-    dc.Monster_die(0);
+    dc.Monster_die(MonsterDie::kNone);
   }
 }
 
