@@ -224,9 +224,51 @@ bool CheckHeader(const std::string& path, bool* empty, std::string* cause) {
   return true;
 }
 
+bool SyncPath(const std::string& p, bool folder) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool Exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool CreateWhole(const std::string& path, std::string* cause) {
+  const std::string temp = path + ".new";
+  ::unlink(temp.c_str());
+  sqlite3* db = nullptr;
+  int rc = OpenRaw(temp, Mode::Create, &db);
+  char* msg = nullptr;
+  if (rc == SQLITE_OK) {
+    const std::string sql = "PRAGMA journal_mode=WAL; " + std::string(kCreateTable) + ";";
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+  }
+  if (rc != SQLITE_OK) *cause = msg != nullptr ? std::string(msg) : SqliteCause(db, rc);
+  sqlite3_free(msg);
+  // The last connection's close copies the log into the file and removes it.
+  if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+    rc = SQLITE_ERROR;
+    *cause = "cannot close it";
+  }
+  if (rc == SQLITE_OK && !SyncPath(temp, false)) {
+    rc = SQLITE_IOERR;
+    *cause = std::string("cannot sync it (") + std::strerror(errno) + ")";
+  }
+  if (rc == SQLITE_OK && ::rename(temp.c_str(), path.c_str()) != 0) {
+    rc = SQLITE_IOERR;
+    *cause = std::string("cannot rename it into place (") + std::strerror(errno) + ")";
+  }
+  if (rc != SQLITE_OK) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
+    return false;
+  }
+  const std::string folder = fs::path(path).parent_path().string();
+  SyncPath(folder.empty() ? "." : folder, true);
+  return true;
 }
 
 }  // namespace
@@ -404,8 +446,16 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
-    fresh = true;
-  } else {
+    // A new store is made whole beside the path and renamed into place, so a power cut while it
+    // is made leaves either no file or a complete empty store, never a half-written one.
+    std::string cause;
+    if (!CreateWhole(path, &cause)) {
+      *error = "Cannot create the store file " + Quoted(path) + ": " + cause + ".";
+      return nullptr;
+    }
+    if (::stat(path.c_str(), &st) != 0) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
+  }
+  {
     if (S_ISDIR(st.st_mode)) return refuse("it is a folder, not a file");
     if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
     std::string cause;

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct DiskOp {
-  enum Kind { Write, Truncate, Sync, Delete } kind;
+  enum Kind { Initial, Write, Truncate, Sync, Delete } kind;  // Initial: on the disk when first opened
   int file;
   int64_t offset = 0;  // Truncate: the new size
   std::string data;
@@ -42,7 +42,14 @@ struct Recording {
     for (size_t i = 0; i < files.size(); ++i)
       if (files[i] == name) return static_cast<int>(i);
     files.emplace_back(name);
-    return static_cast<int>(files.size() - 1);
+    const int id = static_cast<int>(files.size() - 1);
+    std::error_code ec;
+    if (fs::exists(name, ec)) {  // made before the recording began, and synced
+      std::ifstream in(name, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ops.push_back({DiskOp::Initial, id, 0, std::move(bytes), Clock::now()});
+    }
+    return id;
   }
   void Add(DiskOp op) {
     std::lock_guard<std::mutex> lock(mu);
@@ -140,6 +147,10 @@ std::map<int, std::string> DiskAt(const std::vector<DiskOp>& ops, size_t cut, bo
   for (size_t i = 0; i < cut; ++i) {
     const DiskOp& op = ops[i];
     switch (op.kind) {
+      case DiskOp::Initial:
+        current[op.file] = durable[op.file] = op.data;
+        (*exists)[op.file] = true;
+        break;
       case DiskOp::Write:
       case DiskOp::Truncate:
         apply(current[op.file], op);
@@ -184,6 +195,11 @@ TEST(PowerCutTest, EveryCutLeavesAWholeRecentStore) {
   fs::create_directories(dir / "run");
   const std::string path = (dir / "run" / "progress.db").string();
 
+  // The store is made first (its making is atomic: a whole file renamed into place), then played on.
+  {
+    std::string error;
+    ASSERT_TRUE(SettingsStore::Open(path, &error)) << error;
+  }
   Recording rec;
   g_rec = &rec;
   g_real = sqlite3_vfs_find(nullptr);
