@@ -1,5 +1,9 @@
 #include "scenario/RunnerProbe.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "platform/AppServices.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
@@ -25,6 +29,7 @@ void RunnerProbe::Describe(platform::Describer<RunnerProbe>& d) {
   d.op("Earn", &RunnerProbe::Earn).op("MuteEffects", &RunnerProbe::MuteEffects).op("Say", &RunnerProbe::Say);
   d.op("Open", &RunnerProbe::Open).op("Quit", &RunnerProbe::Quit).op("Goto", &RunnerProbe::Goto);
   d.op("Notify", &RunnerProbe::Notify).op("Schedule", &RunnerProbe::Schedule).op("Poke", &RunnerProbe::Poke);
+  d.op("Hang", &RunnerProbe::Hang).op("Crash", &RunnerProbe::Crash);
 }
 
 void RunnerProbe::Frame() {
@@ -51,6 +56,12 @@ void RunnerProbe::Schedule(const std::string& op) { scene().calls().Once(this, o
 void RunnerProbe::Poke() {
   if (!helper) Missing("helper", "Poke");
 }
+
+void RunnerProbe::Hang() {
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void RunnerProbe::Crash() { std::abort(); }
 
 void RunnerProbe::Ding() {
   ++dings;

@@ -73,6 +73,9 @@ class RunnerProbe : public platform::Behaviour {
   void Schedule(const std::string& op);
   // Needs `helper`, which the test scene leaves unset.
   void Poke();
+  // Never returns (sleeps for ever); Crash ends the program at once.
+  void Hang();
+  void Crash();
   // Asks for scene `name` at the end of the frame.
   void Goto(const std::string& name);
 };

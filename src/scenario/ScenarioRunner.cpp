@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "platform/ChildProcess.h"
+#include "platform/SettingsStore.h"
 #include "scenario/ScenarioSession.h"
 
 namespace bombard::scenario {
@@ -65,9 +68,10 @@ std::vector<std::string> ScenarioRunner::Collect(const std::vector<std::string>&
 
 int ScenarioRunner::Run(const std::vector<std::string>& paths) {
   if (!options_.store_path.empty()) {
+    // Checked here once; each file's run opens it again and leaves it closed.
     std::string error;
-    shared_store_ = platform::SettingsStore::Open(options_.store_path, &error);
-    if (!shared_store_) {
+    auto store = platform::SettingsStore::Open(options_.store_path, &error);
+    if (!store || !store->Close(&error)) {
       out_ << "cannot use the store: " << error << "\n";
       return 2;
     }
@@ -77,14 +81,6 @@ int ScenarioRunner::Run(const std::vector<std::string>& paths) {
   for (const std::string& p : problems) out_ << p << "\n";
   size_t passed = 0, failed = problems.size();
   for (const std::string& f : files) (RunFile(f) ? passed : failed)++;
-  if (shared_store_) {
-    std::string error;
-    if (!shared_store_->Close(&error)) {
-      out_ << options_.store_path << ": " << error << "\n";
-      ++failed;
-    }
-    shared_store_.reset();
-  }
   out_ << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
 }
@@ -101,35 +97,67 @@ bool ScenarioRunner::RunFile(const std::string& path) {
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::ostringstream read;
+  read << in.rdbuf();
   if (!in) {
     out_ << path << ": cannot read the file\n";
     return false;
   }
-  return RunText(path, text.str());
+  const std::string text = read.str();
+
+  // A fresh store lives in a folder of its own, made and removed here, also when the run is cut off.
+  fs::path folder;
+  std::string store_path = options_.store_path;
+  if (store_path.empty()) {
+    std::string error;
+    folder = FreshFolder(&error);
+    if (folder.empty()) {
+      out_ << path << ": cannot make a fresh store: " << error << "\n";
+      return false;
+    }
+    store_path = (folder / "progress.db").string();
+  }
+  const platform::ChildOutcome run = platform::RunInChild(
+      [&](std::ostream& out, volatile int64_t* progress) { return Play(path, text, store_path, out, progress) ? 0 : 1; },
+      options_.time_limit, out_);
+  if (!folder.empty()) fs::remove_all(folder, ec);
+  const int64_t line = std::max<int64_t>(run.progress, 1);
+  switch (run.kind) {
+    case platform::ChildOutcome::Kind::Exited:
+      return run.code == 0;
+    case platform::ChildOutcome::Kind::TimedOut:
+      out_ << path << ":" << line << ": time limit\n";
+      return false;
+    case platform::ChildOutcome::Kind::Signalled:
+      out_ << path << ":" << line << ": the game ended with signal " << run.code << " (" << strsignal(run.code)
+           << ")\n";
+      return false;
+    case platform::ChildOutcome::Kind::NotStarted:
+      out_ << path << ": " << run.error << "\n";
+      return false;
+  }
+  return false;
 }
 
-bool ScenarioRunner::RunText(const std::string& name, std::string_view text) {
-  if (shared_store_) return ScenarioSession(name, *shared_store_, options_.test_scenes, out_).Run(text);
+bool ScenarioRunner::Play(const std::string& name, std::string_view text, const std::string& store_path,
+                          std::ostream& out, volatile int64_t* progress) {
   std::string error;
-  const fs::path folder = FreshFolder(&error);
-  if (folder.empty()) {
-    out_ << name << ": cannot make a fresh store: " << error << "\n";
+  auto store = platform::SettingsStore::Open(store_path, &error);
+  if (!store) {
+    out << name << ": cannot " << (options_.store_path.empty() ? "make a fresh store" : "use the store") << ": "
+        << error << "\n";
     return false;
   }
   bool passed = false;
   {
-    auto store = platform::SettingsStore::Open((folder / "progress.db").string(), &error);
-    if (!store) out_ << name << ": cannot make a fresh store: " << error << "\n";
-    else passed = ScenarioSession(name, *store, options_.test_scenes, out_).Run(text);
-    if (store && !store->Close(&error)) {
-      out_ << name << ": " << error << "\n";
-      passed = false;
-    }
+    ScenarioSession session(name, *store, options_.test_scenes, out);
+    session.set_progress(progress);
+    passed = session.Run(text);
   }
-  std::error_code ec;
-  fs::remove_all(folder, ec);
+  if (!store->Close(&error)) {
+    out << name << ": " << error << "\n";
+    passed = false;
+  }
   return passed;
 }
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SettingsStore.h"
 
 namespace bombard::scenario {
 
@@ -16,7 +15,9 @@ class ScenarioRunner {
   struct Options {
     std::string store_path;    // run against this store file (kept) instead of fresh ones
     bool test_scenes = true;  // also offer the runner's own test scene (never in the window)
+    double time_limit = kDefaultTimeLimit;  // wall-time seconds a file may run; 0: no limit
   };
+  static constexpr double kDefaultTimeLimit = 60;
   // Scenario files larger than this are refused rather than read.
   static constexpr size_t kMaxFileSize = 16u << 20;
 
@@ -28,15 +29,18 @@ class ScenarioRunner {
   // Runs every file `paths` name and prints `N passed, N failed` (files). Returns the exit code: 0
   // when every file passed, 1 when one failed, 2 when the store file given cannot be opened.
   int Run(const std::vector<std::string>& paths);
-  // Runs scenario `text` as the file `name` (used in messages). True when it passed.
-  bool RunText(const std::string& name, std::string_view text);
 
  private:
+  // Each file runs in a child process, so that one that never ends (past the time limit) or
+  // crashes fails alone and the run goes on.
   bool RunFile(const std::string& path);
+  // In the child: plays `text` against a store at `store_path`, writing to `out`; the line being run
+  // is kept in `progress`.
+  bool Play(const std::string& name, std::string_view text, const std::string& store_path, std::ostream& out,
+            volatile int64_t* progress);
 
   Options options_;
   std::ostream& out_;
-  std::unique_ptr<platform::SettingsStore> shared_store_;  // the --store file, while Run runs
 };
 
 }  // namespace bombard::scenario

@@ -52,6 +52,7 @@ bool ScenarioSession::Run(std::string_view text) {
   Words words;
   for (size_t i = 0; i < lines.size(); ++i) {
     line_ = i + 1;
+    if (progress_) *progress_ = int64_t(line_);
     std::string error;
     if (!ScenarioParser::SplitLine(lines[i], &words, &error)) return Fail(error);
     if (words.empty()) continue;

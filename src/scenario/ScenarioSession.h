@@ -33,6 +33,8 @@ class ScenarioSession {
 
   // Runs every line of `text`. True when every check passed and no line failed.
   bool Run(std::string_view text);
+  // Where Run keeps the number of the line it is running (for a time limit that cuts it off).
+  void set_progress(volatile int64_t* progress) { progress_ = progress; }
 
  private:
   // A VALUE of a check or a `set`: a literal, or a reference read when it is used.
@@ -90,6 +92,7 @@ class ScenarioSession {
 
   std::string file_;
   size_t line_ = 0;
+  volatile int64_t* progress_ = nullptr;
   std::ostream& out_;
   platform::SettingsStore& store_;
   platform::Audio audio_;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,10 @@ class ScenarioRunnerTest : public ::testing::Test {
     return path;
   }
   // Runs `paths` with the test scene; returns the output with the folder's path shortened to "T/".
-  std::string Run(const std::vector<std::string>& paths, int* code, const std::string& store = "") {
+  std::string Run(const std::vector<std::string>& paths, int* code, const std::string& store = "",
+                  double time_limit = ScenarioRunner::kDefaultTimeLimit) {
     std::ostringstream out;
-    ScenarioRunner runner({store, true}, out);
+    ScenarioRunner runner({store, true, time_limit}, out);
     *code = runner.Run(paths);
     std::string s = out.str();
     const std::string prefix = dir_.string() + "/";
@@ -222,6 +224,21 @@ TEST_F(ScenarioRunnerTest, ProblemsTheGameMeetsFailTheFileWithTheirMend) {
             "1 passed, 0 failed\n");
 }
 
+TEST_F(ScenarioRunnerTest, AFileThatNeverEndsOrCrashesFailsAloneAndTheRunGoesOn) {
+  const std::string hang = Write("a.scn", "start RunnerTestScene\nexpect RunnerProbe.count == 7\ncall RunnerProbe.Hang\n");
+  const std::string crash = Write("b.scn", "start RunnerTestScene\nframes 2\ncall RunnerProbe.Crash\n");
+  const std::string pass = Write("c.scn", "start RunnerTestScene\nframes 1\n");
+  int code = -1;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run({hang, crash, pass}, &code, "", 0.5),
+            "T/a.scn:2: expected RunnerProbe.count == 7, got 0\n"
+            "T/a.scn:3: time limit\n"
+            "T/b.scn:3: the game ended with signal 6 (Aborted)\n"
+            "1 passed, 2 failed\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+}
+
 TEST_F(ScenarioRunnerTest, TheSummaryCountsFilesAndFoldersRunSortedByPath) {
   Write("dir/b.scn", "start RunnerTestScene\nexpect RunnerProbe.count == 9\n");
   Write("dir/a/z.scn", "start RunnerTestScene\nexpect RunnerProbe.count == 0\n");
@@ -323,6 +340,9 @@ TEST_F(ScenarioRunnerTest, TheProgramExitsNonZeroExactlyWhenAFileFails) {
   // The runner's own test scene is there in scenario mode (the window never offers it).
   EXPECT_EQ(RunProgram("scenario " + test_scene), 0);
   EXPECT_NE(RunProgram("scenario"), 0);
+  EXPECT_EQ(RunProgram("scenario --time-limit 30 " + pass), 0);
+  EXPECT_NE(RunProgram("scenario --time-limit -1 " + pass), 0);
+  EXPECT_NE(RunProgram("scenario --time-limit soon " + pass), 0);
 }
 
 
