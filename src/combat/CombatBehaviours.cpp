@@ -1,3 +1,4 @@
+#include "combat/BarReadout.h"
 #include "combat/BossTimer.h"
 #include "combat/Bullet.h"
 #include "combat/Bullet2.h"
@@ -32,6 +33,7 @@ void RegisterCombatBehaviours() {
   platform::RegisterBehaviour<EffectDie>();
   platform::RegisterBehaviour<DestroyEffect>();
   platform::RegisterBehaviour<SelfDestruct>();
+  platform::RegisterBehaviour<BarReadout>();
   platform::RegisterBehaviour<RockRotation>();
   platform::RegisterBehaviour<Drone>();
   platform::RegisterBehaviour<Bullet>();

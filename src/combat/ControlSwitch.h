@@ -41,4 +41,11 @@ inline void SetButtonEnabled(platform::GameObject* o, bool enabled) {
   if (o && o->button) o->button->enabled = enabled;
 }
 
+// Draws every control among the children of `row` as available or not (their taps still fire).
+inline void SetRowAvailable(platform::GameObject* row, bool available) {
+  if (!row) return;
+  for (platform::GameObject* c : row->children())
+    if (c->button) c->button->unavailable = !available;
+}
+
 }  // namespace bombard

@@ -52,6 +52,10 @@ std::vector<Job> Jobs() {
     jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, name == "White"});
   }
   for (const std::string& name : RewardPictureNames()) add(name, [name] { return PaintReward(name); });
+  for (const char* face : kTintedFaces) {
+    const std::string name = TintedFace(face);
+    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false});
+  }
   return jobs;
 }
 

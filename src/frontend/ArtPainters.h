@@ -45,6 +45,11 @@ PixelCanvas PaintUi(const std::string& name, int* slice);
 PixelCanvas PaintReward(const std::string& name);
 const std::vector<std::string>& RewardPictureNames();
 
+// The grey companion of a control face ("Button", "Panel", "Gauge") that is drawn in its place
+// whenever the scene tints the face, so the tint gives the colour the scene means.
+inline std::string TintedFace(const std::string& face) { return face + ":tint"; }
+inline constexpr const char* kTintedFaces[] = {"Panel", "Button", "Gauge"};
+
 // A small deterministic hash for per-index variety.
 inline uint32_t ArtHash(uint32_t x) {
   x ^= x >> 16;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "frontend/ArtPainters.h"
+
 namespace bombard::frontend {
 
 using platform::Color;
@@ -15,6 +17,8 @@ namespace {
 constexpr Color kTrack{0, 0, 0, 150};
 constexpr Color kBarFill{232, 72, 56, 255};
 constexpr Color kFieldBack{250, 250, 246, 235};
+bool LooksUnavailable(const GameObject& o) { return o.button && (!o.button->enabled || o.button->unavailable); }
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text) : renderer_(renderer), text_(text) {}
@@ -44,6 +48,10 @@ bool SceneRenderer::Upload(const ArtBook& art, std::string* error) {
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
     textures_[name] = {tex, p->width, p->height, p->slice, p->opaque};
+  }
+  for (const char* face : kTintedFaces) {
+    auto it = textures_.find(face), grey = textures_.find(TintedFace(face));
+    if (it != textures_.end() && grey != textures_.end()) it->second.tinted = &grey->second;
   }
   return true;
 }
@@ -194,6 +202,7 @@ void SceneRenderer::FillRect(const ScreenBox& b, Color c) {
 
 void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, float fill, bool horizontal) {
   if (b.w <= 0 || b.h <= 0 || fill <= 0 || tint.a == 0) return;
+  if (t.tinted && !(tint.r == 255 && tint.g == 255 && tint.b == 255)) return DrawTexture(*t.tinted, b, tint, fill, horizontal);
   SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t.texture, tint.a);
   SDL_SetTextureBlendMode(t.texture, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -267,7 +276,10 @@ void SceneRenderer::DrawImage(const GameObject& o, const ScreenBox& box) {
   const platform::Image& im = *o.image;
   if (!im.enabled) return;
   Color tint = im.color;
-  if (o.button && !o.button->enabled) tint = {uint8_t(tint.r * 0.55f), uint8_t(tint.g * 0.55f), uint8_t(tint.b * 0.55f), tint.a};
+  if (LooksUnavailable(o)) {  // a dim grey face, whatever its colour
+    const uint8_t grey = uint8_t(std::min(255.0f, (0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b) * 0.5f + 40));
+    tint = {grey, grey, grey, tint.a};
+  }
   const Tex* t = im.picture.empty() ? (o.button ? Find("Button") : nullptr) : Find(im.picture);
   ScreenBox b = box;
   if (t && (b.w <= 0 || b.h <= 0)) {  // no layout box: the picture's own size
@@ -350,7 +362,9 @@ void SceneRenderer::DrawInput(const GameObject& o, const ScreenBox& b) {
 
 void SceneRenderer::DrawLabel(const GameObject& o, const ScreenBox& b) {
   const platform::Label& l = *o.label;
-  DrawText(l.text, l.color, l.font_size * b.px_per_unit, b, l.align, &o);
+  Color c = l.color;
+  if (LooksUnavailable(o)) c.a = uint8_t(c.a * 0.55f);
+  DrawText(l.text, c, l.font_size * b.px_per_unit, b, l.align, &o);
 }
 
 void SceneRenderer::DrawText(const std::string& text, Color color, float size, const ScreenBox& b, int align,

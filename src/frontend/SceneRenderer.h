@@ -56,6 +56,7 @@ class SceneRenderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0, slice = 0;
     bool opaque = false;
+    const Tex* tinted = nullptr;  // the grey face drawn instead whenever a tint is asked for
   };
   void DrawObject(const platform::GameObject& o);
   void DrawImage(const platform::GameObject& o, const ScreenBox& b);

@@ -198,6 +198,33 @@ PixelCanvas PaintUi(const std::string& name, int* slice) {
     c.RoundRect(10, 6, 86, 24, 9, {255, 255, 255, 60});
     return c;
   }
+  // The faces a scene tints: grey, so that the tint multiplied in is the colour the scene asks
+  // for (white where the face is lit, darker along its rim), unlike the faces above, which keep
+  // their own colours when drawn untinted.
+  if (name == TintedFace("Panel")) {
+    *slice = 28;
+    PixelCanvas c(96, 96);
+    c.RoundRect(0, 0, 96, 96, 24, {70, 70, 70, 235});
+    c.RoundRect(4, 4, 92, 92, 21, {170, 170, 170});
+    c.GradientRoundRect(7, 7, 89, 89, 19, {255, 255, 255}, {232, 232, 232});
+    return c;
+  }
+  if (name == TintedFace("Button")) {
+    *slice = 22;
+    PixelCanvas c(96, 72);
+    c.RoundRect(0, 4, 96, 72, 20, {0, 0, 0, 90});
+    c.RoundRect(0, 0, 96, 68, 20, {110, 110, 110});
+    c.GradientRoundRect(3, 3, 93, 65, 17, {244, 244, 244}, {206, 206, 206});
+    c.RoundRect(10, 6, 86, 24, 9, {255, 255, 255, 170});
+    return c;
+  }
+  if (name == TintedFace("Gauge")) {
+    *slice = 12;
+    PixelCanvas c(64, 28);
+    c.RoundRect(0, 0, 64, 28, 12, {96, 96, 96});
+    c.GradientRoundRect(2, 2, 62, 26, 10, {255, 255, 255}, {214, 214, 214});
+    return c;
+  }
   if (name == "Gauge") {
     *slice = 12;
     PixelCanvas c(64, 28);

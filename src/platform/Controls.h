@@ -51,6 +51,8 @@ struct Slider {
 // A button: taps, presses and releases fire its bindings while it is enabled.
 struct Button {
   bool enabled = true;
+  // Drawn as unavailable while it still fires: for a control whose operation refuses and says why.
+  bool unavailable = false;
   std::vector<ControlBinding> on_tap, on_press, on_release;
 };
 

@@ -34,6 +34,12 @@ bool Has(const std::vector<T>& list, int32_t i) {
 
 std::string TextAt(const std::vector<std::string>& list, int32_t i) { return Has(list, i) ? list[i] : std::string(); }
 
+// The row of the list that holds entry `i`'s icon: its equip and merge controls sit beside it.
+platform::GameObject* EntryRow(const std::vector<platform::GameObject*>& icons, int32_t i) {
+  platform::GameObject* icon = ControlAt(icons, i);
+  return icon ? icon->parent() : nullptr;
+}
+
 
 }  // namespace
 
@@ -141,11 +147,13 @@ void Airplane::Refresh() {
       SetLabelText(ControlAt(Bomb_effect1, i), "공격력 x" + TextAt(Bomb_effect1_Index, i) + "배");
       SetLabelText(ControlAt(Bomb_effect2, i), TextAt(Bomb_effect2_Index, i) + "를(을) 투하한다.");
       SetTint(ControlAt(Icon, i), platform::Color::White());
+      SetRowAvailable(EntryRow(Icon, i), true);
     } else {
       SetLabelText(ControlAt(Bomb_Name, i), "???");
       SetLabelText(ControlAt(Bomb_effect1, i), "??????");
       SetLabelText(ControlAt(Bomb_effect2, i), "??????");
       SetTint(ControlAt(Icon, i), platform::Color::Black());
+      SetRowAvailable(EntryRow(Icon, i), false);  // equip and merge refuse a kind not owned
     }
   }
 
@@ -157,11 +165,13 @@ void Airplane::Refresh() {
       SetLabelText(ControlAt(Airplane_effect1, i), "공격 속도 " + TextAt(Airplane_effect1_Index, i) + "%");
       SetLabelText(ControlAt(Airplane_effect2, i), "골드 획득량 x" + TextAt(Airplane_effect2_Index, i) + "배");
       SetTint(ControlAt(Airplane_Icon, i), platform::Color::White());
+      SetRowAvailable(EntryRow(Airplane_Icon, i), true);
     } else {
       SetLabelText(ControlAt(Airplane_Name, i), "???");
       SetLabelText(ControlAt(Airplane_effect1, i), "??????");
       SetLabelText(ControlAt(Airplane_effect2, i), "??????");
       SetTint(ControlAt(Airplane_Icon, i), platform::Color::Black());
+      SetRowAvailable(EntryRow(Airplane_Icon, i), false);  // equip and merge refuse a kind not owned
     }
   }
 }
