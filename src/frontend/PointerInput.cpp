@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 #include "frontend/ScreenLayout.h"
 
 namespace bombard::frontend {
@@ -10,6 +12,42 @@ using platform::ControlEventKind;
 
 namespace {
 constexpr int64_t kMouse = -1;  // the mouse's finger id; SDL finger ids are others
+
+// The attack control, when a finger on its centre would reach it (no cover or dialog over it).
+platform::GameObject* ReachableAttackControl(const platform::Scene& scene) {
+  for (platform::GameObject* o : scene.Objects()) {
+    if (!o->button || !o->visible()) continue;
+    bool attack = false;
+    for (const auto* list : {&o->button->on_tap, &o->button->on_press})
+      for (const auto& b : *list) attack = attack || (b.op && b.op->name == std::string_view("launch_bomb"));
+    if (!attack) continue;
+    const ScreenBox box = ScreenLayout::BoxOf(*o);
+    return ScreenLayout::ControlAt(scene, box.cx, box.cy) == o ? o : nullptr;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void PointerInput::AttackKey(int32_t key, bool down) {
+  platform::Scene* scene = engine_.scene();
+  if (!scene) return;
+  if (down) {
+    if (keys_held_.count(key)) return;
+    if (platform::GameObject* attack = ReachableAttackControl(*scene)) {
+      keys_held_[key] = {attack->id(), 0, scene};
+      QueueControl(*attack, ControlEventKind::Press);
+    }
+    return;
+  }
+  auto it = keys_held_.find(key);
+  if (it == keys_held_.end()) return;
+  const Held h = it->second;
+  keys_held_.erase(it);
+  if (scene != h.scene) return;
+  if (platform::GameObject* control = scene->ById(h.control)) {
+    QueueControl(*control, ControlEventKind::Release);
+    if (ReachableAttackControl(*scene) == control) QueueControl(*control, ControlEventKind::Tap);
+  }
 }
 
 void PointerInput::QueueControl(platform::GameObject& control, ControlEventKind kind) {
@@ -93,6 +131,11 @@ bool PointerInput::Handle(const SDL_Event& e) {
           break;
         case SDLK_RIGHT:
           QueueKey(platform::Key::Right, down);
+          break;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          AttackKey(e.key.keysym.sym, down);
           break;
         default:
           break;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the desktop's mouse, touch and keys into the game's input: the left mouse button (or a
 // finger) presses, releases and taps the control under it and reaches the touch-effect operation;
-// Escape is the back key; the arrow keys are left and right. Events are queued on the engine's
+// Escape is the back key; the arrow keys are left and right; Space and Enter press and release the
+// attack control, as a finger on it would. Events are queued on the engine's
 // input and take effect in the next frame's input phase; the recorder hears each one.
 #include <cstdint>
 #include <map>
@@ -27,6 +28,8 @@ class PointerInput {
  private:
   void QueueControl(platform::GameObject& control, platform::ControlEventKind kind);
   void QueueKey(platform::Key key, bool down);
+  // Space or Enter (`key`) goes down / up on the attack control.
+  void AttackKey(int32_t key, bool down);
   int32_t FingerIndex(int64_t finger);
 
   platform::Engine& engine_;
@@ -37,6 +40,7 @@ class PointerInput {
     const platform::Scene* scene = nullptr;
   };
   std::map<int64_t, Held> held_;
+  std::map<int32_t, Held> keys_held_;  // by key: the attack control each key pressed
 };
 
 }  // namespace bombard::frontend
