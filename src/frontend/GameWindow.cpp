@@ -4,7 +4,9 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,8 +70,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     return nullptr;
   }
   w->sdl_ = true;
+  int win_w = config.window_w, win_h = config.window_h;
+  if (win_w <= 0 || win_h <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    DefaultWindowSize(usable.w, usable.h, &win_w, &win_h);
+  }
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : 0);
-  w->window_ = SDL_CreateWindow("Bombard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.window_w, config.window_h, flags);
+  w->window_ = SDL_CreateWindow("Bombard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h, flags);
   if (!w->window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     *failure = Failure::Video;
@@ -145,17 +153,97 @@ bool GameWindow::LoadScene(const std::string& name, std::string* error) {
   return true;
 }
 
+void GameWindow::DefaultWindowSize(int usable_w, int usable_h, int* w, int* h) {
+  // Whole steps of 9x16 pixels keep the shape exact.
+  const int by_height = int(usable_h * 0.85) / 16, by_width = usable_w / 9;
+  const int k = std::max(45, std::min(by_height, by_width));
+  *w = 9 * k;
+  *h = 16 * k;
+}
+
 bool GameWindow::PumpEvents() {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window);
     if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
     open = pointer_->Handle(e) && open;
   }
   return open;
 }
 
+void GameWindow::WindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetPaused(false);
+      redraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void GameWindow::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  audio_->Pause(paused);
+  // What a phone does to a game sent to the background: everything written is on disk before it
+  // stops, and the clock restarts when it comes back, so the time away is not played.
+  if (paused) store_->Flush();
+  clock_running_ = false;
+}
+
+bool GameWindow::Turn(int wait_ms) {
+  using Clock = std::chrono::steady_clock;
+  if (!PumpEvents()) return false;
+  if (paused_) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait_ms)) {
+      if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window);
+      if (!pointer_->Handle(e)) return false;
+    }
+    return !QuitRequested();
+  }
+  constexpr float kFirstFrame = 1.0f / 60, kLongestFrame = 0.1f;  // a stall (a drag, a breakpoint) counts as this
+  const Clock::time_point now = Clock::now();
+  float dt = clock_running_ ? std::min(kLongestFrame, std::chrono::duration<float>(now - last_frame_).count()) : kFirstFrame;
+  if (!(dt > 0)) dt = kFirstFrame;
+  if (!clock_running_) next_frame_ = now;
+  last_frame_ = now;
+  clock_running_ = true;
+  Step(dt);
+  if (QuitRequested()) return false;
+  if (engine_->scene()) {
+    const uint64_t signature = scene_renderer_->Signature(*engine_->scene());
+    if (redraw_ || signature != drawn_signature_) {
+      Render();
+      drawn_signature_ = signature;
+      redraw_ = false;
+    }
+  }
+  // The next frame is due one period after this one; a late frame does not make the next early.
+  const int fps = app_.TargetFrameRate() > 0 ? app_.TargetFrameRate() : 60;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  next_frame_ += period;
+  const Clock::time_point after = Clock::now();
+  if (next_frame_ < after) next_frame_ = after;  // behind: no burst of frames to catch up
+  const auto wait = next_frame_ - after;
+  if (wait > Clock::duration::zero()) SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+  return true;
+}
+
 void GameWindow::Step(float dt) {
+  ++frames_run_;
   engine_->RunFrame(dt);
   if (recorder_.is_open()) recorder_.Frame(dt);
   AfterFrame();
@@ -229,6 +317,7 @@ bool GameWindow::Close(std::string* error) {
 }
 
 void GameWindow::Render() {
+  ++frames_drawn_;
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
   SDL_RenderPresent(sdl_renderer_);
 }
@@ -239,11 +328,19 @@ bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
   SDL_RenderGetViewport(sdl_renderer_, &viewport);
   float sx = 1, sy = 1;
   SDL_RenderGetScale(sdl_renderer_, &sx, &sy);
-  *w = int(viewport.w * sx + 0.5f);
-  *h = int(viewport.h * sy + 0.5f);
-  pixels->assign(size_t(*w) * *h, 0);
-  const bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), *w * 4) == 0;
-  for (uint32_t& p : *pixels) p |= 0xff000000u;  // the canvas is opaque, whatever the surface says
+  // The read covers the viewport in the window's own pixels, which the logical viewport times the
+  // scale can miss by one when the window is not a whole multiple of the canvas: read into a buffer
+  // of the whole output, then keep the canvas part.
+  int out_w = 0, out_h = 0;
+  if (SDL_GetRendererOutputSize(sdl_renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) return false;
+  *w = std::min(out_w, int(std::ceil(viewport.w * sx - 0.01f)));
+  *h = std::min(out_h, int(std::ceil(viewport.h * sy - 0.01f)));
+  std::vector<uint32_t> whole(size_t(out_w) * out_h, 0);
+  const bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), out_w * 4) == 0;
+  pixels->resize(size_t(*w) * *h);
+  for (int y = 0; y < *h; ++y)
+    for (int x = 0; x < *w; ++x)  // the canvas is opaque, whatever the surface says
+      (*pixels)[size_t(y) * *w + x] = whole[size_t(y) * out_w + x] | 0xff000000u;
   SDL_RenderPresent(sdl_renderer_);
   return ok;
 }

@@ -21,13 +21,14 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_WindowEvent;
 
 namespace bombard::frontend {
 
 struct FrontendConfig {
   std::string store_path;       // the store file to play on
   bool offscreen = false;       // SDL's offscreen video driver: nothing is shown
-  int window_w = 405, window_h = 720;
+  int window_w = 0, window_h = 0;  // 0: DefaultWindowSize for the display
   uint32_t seed = 1;
   std::string record_path;      // write the session here as a scenario file; empty: no recording
   bool echo_log = true;         // write the platform log to standard error
@@ -51,6 +52,15 @@ class GameWindow {
   bool LoadScene(const std::string& name, std::string* error);
   // Hands waiting SDL events to the input. False when the window was closed.
   bool PumpEvents();
+  // One turn of the window's loop, at the pace of the frame-rate target. While the window is
+  // minimized or hidden it runs no frame and draws nothing: it waits up to `wait_ms` for an event.
+  // Otherwise it runs one frame of the time since the last one and draws it when something on
+  // screen changed. False when the window was closed or the game asked to quit.
+  bool Turn(int wait_ms = 250);
+  // Minimized or hidden: nothing runs, nothing is drawn, the store is committed, sound is paused.
+  bool paused() const { return paused_; }
+  int64_t frames_run() const { return frames_run_; }
+  int64_t frames_drawn() const { return frames_drawn_; }
   // Runs one frame of `dt` seconds.
   void Step(float dt);
   // Draws the scene and shows it.
@@ -84,6 +94,10 @@ class GameWindow {
   // Whether the game asked to quit.
   bool QuitRequested() const { return app_.QuitRequested(); }
 
+  // The window a player gets at first: the largest 9:16 window within 85 % of the display's usable
+  // height (and its width), never below 405x720. Pure.
+  static void DefaultWindowSize(int usable_w, int usable_h, int* w, int* h);
+
  private:
   GameWindow() = default;
   void AfterFrame();
@@ -91,6 +105,9 @@ class GameWindow {
   void UpdateBanner();
   // Writes the scene's problems to the log (each says how to mend it) and clears them.
   void LogProblems();
+  // Window events: pausing on minimize or hide, resuming and redrawing on show.
+  void WindowEvent(const SDL_WindowEvent& e);
+  void SetPaused(bool paused);
 
   FrontendConfig config_;
   std::unique_ptr<platform::SettingsStore> store_;
@@ -114,6 +131,13 @@ class GameWindow {
   std::string reported_load_error_;
   std::string notice_;  // the last store notice, shown until notice_until_
   std::chrono::steady_clock::time_point notice_until_;
+  // The loop's pace and what it last drew.
+  bool paused_ = false;
+  bool redraw_ = true;  // draw on the next turn whatever the scene (shown again, resized)
+  uint64_t drawn_signature_ = 0;
+  int64_t frames_run_ = 0, frames_drawn_ = 0;
+  bool clock_running_ = false;  // false: the next frame is a first one, of the fixed length
+  std::chrono::steady_clock::time_point last_frame_, next_frame_;
 };
 
 // Whether this machine has a GPU the renderer should use (a DRM render node and no override).

@@ -103,6 +103,13 @@ void MixerAudio::StartMusic() {
   Mix_Volume(kMusicChannel, int(std::lround(std::clamp(Volume(platform::Channel::Music), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+void MixerAudio::Pause(bool paused) {
+  if (!open_) return;
+  if (paused) return Mix_Pause(-1);
+  for (int ch = 1; ch < kChannels; ++ch) Mix_Resume(ch);
+  if (!Muted(platform::Channel::Music)) Mix_Resume(kMusicChannel);  // muted music stays held
+}
+
 void MixerAudio::SetVolume(platform::Channel channel, float volume) {
   Audio::SetVolume(channel, volume);
   if (!open_) return;

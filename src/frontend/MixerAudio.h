@@ -23,6 +23,9 @@ class MixerAudio : public platform::Audio {
   bool available() const { return open_; }
   const std::string& problem() const { return problem_; }
 
+  // Holds every channel where it is (the window is minimized) or lets it play on.
+  void Pause(bool paused);
+
   void SetVolume(platform::Channel channel, float volume) override;
   void SetMuted(platform::Channel channel, bool muted) override;
 

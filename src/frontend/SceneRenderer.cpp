@@ -63,6 +63,51 @@ const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
   return nullptr;
 }
 
+namespace {
+
+// FNV-1a over the bytes of what is drawn.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    for (const uint8_t* b = static_cast<const uint8_t*>(p); n--; ++b) h = (h ^ *b) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+}  // namespace
+
+uint64_t SceneRenderer::Signature(const platform::Scene& scene) {
+  Digest d;
+  ScreenLayout::DrawOrder(scene, &order_);
+  for (const GameObject* o : order_) {
+    const ScreenBox b = ScreenLayout::BoxOf(*o);
+    d.Add(o->id());
+    d.Add(b.cx), d.Add(b.cy), d.Add(b.w), d.Add(b.h), d.Add(b.px_per_unit), d.Add(b.angle);
+    d.Add(uint8_t(b.flip_x | b.flip_y << 1));
+    if (o->image) {
+      const platform::Image& im = *o->image;
+      d.Add(im.picture), d.Add(im.color), d.Add(im.fill), d.Add(uint8_t(im.enabled | im.fill_horizontal << 1));
+    }
+    if (o->label) d.Add(o->label->text), d.Add(o->label->color), d.Add(o->label->font_size), d.Add(o->label->align);
+    if (o->slider) d.Add(o->slider->min), d.Add(o->slider->max), d.Add(o->slider->value);
+    if (o->button) d.Add(uint8_t(o->button->enabled | o->button->unavailable << 1));
+    if (o->input) d.Add(o->input->text), d.Add(o->input->placeholder);
+    if (o->dropdown) {
+      d.Add(o->dropdown->value);
+      for (const std::string& option : o->dropdown->options) d.Add(option);
+    }
+  }
+  d.Add(banner_);
+  return d.h;
+}
+
 void SceneRenderer::Draw(const platform::Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, 16, 16, 24, 255);
   SDL_RenderClear(renderer_);

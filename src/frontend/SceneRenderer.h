@@ -29,6 +29,11 @@ class SceneRenderer {
   bool Upload(const ArtBook& art, std::string* error);
   bool HasPicture(const std::string& name) const { return textures_.count(name) != 0; }
 
+  // A digest of everything Draw would put on the canvas for `scene` (objects in drawing order, their
+  // boxes and parts, the banner): two equal digests draw the same frame, so the window draws only
+  // when it changes. Pure read; cheap beside a Draw.
+  uint64_t Signature(const platform::Scene& scene);
+
   // Clears the canvas and draws the scene (no present), with the banner on top when one is set.
   void Draw(const platform::Scene& scene);
   // A line of text drawn over the top of the canvas on every frame until it is set back to empty

@@ -18,7 +18,6 @@ namespace bombard::frontend {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window, a breakpoint) counts as this
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -232,18 +231,14 @@ int RunGame(const WindowOptions& options, bool offscreen) {
     return 1;
   }
   const bool shot = !options.screenshot.empty();
-  auto last = std::chrono::steady_clock::now();
-  bool first = true;
   while (true) {
-    if (!game->PumpEvents()) break;  // the window was closed
-    const auto now = std::chrono::steady_clock::now();
-    float dt = kFixedStep;
-    if (!offscreen && !first) dt = std::min(kLongestFrame, float(std::chrono::duration<double>(now - last).count()));
-    if (dt <= 0) dt = kFixedStep;
-    last = now;
-    first = false;
-    game->Step(dt);
-    if (game->QuitRequested()) break;
+    if (offscreen) {  // nobody watches: fixed frames, as fast as they run, nothing drawn
+      if (!game->PumpEvents()) break;
+      game->Step(kFixedStep);
+      if (game->QuitRequested()) break;
+    } else if (!game->Turn()) {
+      break;  // the window was closed or the game quit
+    }
     if (shot && game->engine().scene() && game->engine().scene()->Time() >= options.screenshot_after) {
       if (!game->Screenshot(options.screenshot, &error)) {
         std::fprintf(stderr, "bombard: %s\n", error.c_str());
@@ -251,12 +246,6 @@ int RunGame(const WindowOptions& options, bool offscreen) {
         return 1;
       }
       break;
-    }
-    if (!offscreen) {
-      game->Render();
-      const int fps = game->app().TargetFrameRate() > 0 ? game->app().TargetFrameRate() : 60;
-      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-      if (game->software() && spent < 1.0 / fps) SDL_Delay(Uint32((1.0 / fps - spent) * 1000));
     }
   }
   return Finish(*game);
