@@ -489,6 +489,178 @@ TEST_F(FrontendTest, AStoreThatCannotBeReadStopsTheStartAndIsLeftAsItWas) {
   EXPECT_EQ(now.str(), bytes);
 }
 
+// The window as the player meets it: faces in the colours the scene gives them, locks and covers
+// beside the labels they guard, the attack on the keyboard, and a window that rests when hidden.
+
+// The colour of a control's face, sampled beside its label.
+static uint32_t FaceColour(const std::vector<uint32_t>& pixels, int w, const ScreenBox& b) {
+  return pixels[size_t(b.cy) * w + size_t(b.left() + std::max(6.0f, b.w * 0.1f))];
+}
+static int Channel(uint32_t p, int shift) { return int((p >> shift) & 255); }
+
+TEST_F(FrontendTest, FacesTakeTheTintTheSceneGivesAndSlotsNotOwnedLookUnavailable) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(30);
+  struct Case {
+    const char* op;
+    int32_t arg;
+    int menu;  // the menu to open first, -1 none
+    platform::Color tint;
+    bool grey;  // drawn as unavailable
+  } cases[] = {
+      {"launch_bomb", -1, -1, {0xd9, 0x44, 0x3a, 255}, false},
+      {"StartFever", -1, -1, {0xff, 0x8a, 0x1c, 255}, false},
+      {"Select_bomb", 0, 1, {0x3f, 0x7f, 0xd9, 255}, false},    // the first bomb is owned
+      {"synthesis_bomb", 0, 1, {0x8a, 0x4f, 0xd9, 255}, false},
+      {"Select_bomb", 3, 1, {}, true},                          // a "???" slot
+      {"synthesis_bomb", 3, 1, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.arg));
+    if (c.menu >= 0 && !ControlFor(c.op, c.arg)) Click(*ControlFor("MainMenuOpen", c.menu));
+    GameObject* control = c.arg >= 0 ? ControlFor(c.op, c.arg) : ControlFor(c.op);
+    ASSERT_TRUE(control);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(game_->ReadFrame(&pixels, &w, &h));
+    const uint32_t p = FaceColour(pixels, w, ScreenLayout::BoxOf(*control));
+    const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+    if (c.grey) {
+      EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 12) << std::hex << p;
+      EXPECT_LT(r + g + b, 3 * 140) << std::hex << p;
+      continue;
+    }
+    // Within a fifth of the tint on every channel: lit from above, darker below, but that colour.
+    for (auto [got, want] : {std::pair{r, int(c.tint.r)}, {g, int(c.tint.g)}, {b, int(c.tint.b)}})
+      EXPECT_NEAR(got, want, 0.2 * 255) << std::hex << p << " for tint " << c.tint.Hex();
+  }
+}
+
+TEST_F(FrontendTest, LocksAndCoversStandClearOfTheLabelsTheyGuard) {
+  Open();
+  game_->store().SetFloat("Monster_Count", 20);  // the boss can be called: its control shows
+  Load();
+  CloseHelp();
+  for (const char* lock : {"Canvas/Overlays/HideBattle", "Canvas/Overlays/HideAutoClick", "Canvas/Overlays/lockBoss2"}) {
+    GameObject* o = Scene().FindPath(lock);
+    ASSERT_TRUE(o) << lock;
+    o->SetActive(true);
+  }
+  Click(*ControlFor("MainMenuOpen", 0));  // the upgrade screen, drone lines covered
+  Frames(2);
+  Draw();
+  std::vector<std::pair<GameObject*, ScreenBox>> guards;  // lock icons and the drone covers
+  for (GameObject* o : Scene().Objects())
+    if (o->visible() && o->image && o->image->picture == "Lock") guards.push_back({o, ScreenLayout::BoxOf(*o)});
+  GameObject* covers = Scene().FindPath("Canvas/Menu/Strengthen/DroneLocks");
+  ASSERT_TRUE(covers);
+  for (GameObject* c : covers->children())
+    if (c->visible()) guards.push_back({c, ScreenLayout::BoxOf(*c)});
+  EXPECT_GE(guards.size(), 9u) << "three locks over controls, three covers with a lock each";
+  int labels = 0;
+  for (const auto& l : game_->renderer().labels()) {
+    if (l.object->label->text.empty()) continue;
+    const ScreenBox box = ScreenLayout::BoxOf(*l.object);
+    // Where the text itself lands in its box.
+    const float tw = float(l.fit.width), th = float(l.fit.height);
+    const float x0 = l.object->label->align < 0 ? box.left() : l.object->label->align > 0 ? box.left() + box.w - tw : box.cx - tw / 2;
+    const float y0 = box.cy - th / 2;
+    ++labels;
+    for (const auto& [guard, g] : guards) {
+      // A cover's own text sits on it, and a control it covers whole is meant to be hidden.
+      bool own = false;
+      for (const GameObject* a = l.object; a && !own; a = a->parent()) {
+        own = a == guard;
+        if (a->button) {
+          const ScreenBox c = ScreenLayout::BoxOf(*a);
+          own = own || (c.left() >= g.left() && c.top() >= g.top() && c.left() + c.w <= g.left() + g.w &&
+                        c.top() + c.h <= g.top() + g.h);
+          break;
+        }
+      }
+      if (own) continue;
+      const bool overlap = x0 < g.left() + g.w && g.left() < x0 + tw && y0 < g.top() + g.h && g.top() < y0 + th;
+      EXPECT_FALSE(overlap) << guard->Path() << " lies over the text \"" << l.object->label->text << "\" of "
+                            << l.object->Path();
+    }
+  }
+  EXPECT_GT(labels, 20);
+}
+
+TEST_F(FrontendTest, SpaceAndEnterPressTheAttackControlUnlessSomethingCoversIt) {
+  Open();
+  Load();
+  Frames(2);
+  auto bombs = [&] {
+    int n = 0;
+    for (GameObject* o : Scene().Objects()) n += o->tag == "bomb";
+    return n;
+  };
+  PressKey(SDLK_SPACE);  // the first start's help covers the field
+  Frames(2);
+  EXPECT_EQ(bombs(), 0);
+  CloseHelp();
+  for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN}) {
+    Frames(90);  // armed again
+    const int before = bombs();
+    PressKey(key);
+    EXPECT_GT(bombs(), before) << SDL_GetKeyName(key);
+  }
+}
+
+TEST_F(FrontendTest, AHiddenWindowRunsNoFramesAndResumesWhereItWas) {
+  Open();
+  Load();
+  CloseHelp();
+  SDL_ShowWindow(game_->window());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Turn());
+  game_->store().SetFloat("Gold", 4321);
+  const double time = Scene().Time();
+  const int64_t run = game_->frames_run(), drawn = game_->frames_drawn();
+  SDL_HideWindow(game_->window());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Turn(40));
+  EXPECT_TRUE(game_->paused());
+  EXPECT_EQ(Scene().Time(), time);
+  EXPECT_EQ(game_->frames_run(), run);
+  EXPECT_EQ(game_->frames_drawn(), drawn);
+  // Everything written is on disk while it rests: another reader of the file sees it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "progress.db").c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'Gold'", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_double(q, 0), 4321);
+  sqlite3_finalize(q);
+  sqlite3_close(other);
+
+  SDL_ShowWindow(game_->window());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game_->Turn());
+  EXPECT_FALSE(game_->paused());
+  EXPECT_EQ(game_->frames_run(), run + 3);
+  EXPECT_GT(game_->frames_drawn(), drawn) << "shown again, it is drawn again";
+  EXPECT_GT(Scene().Time(), time);
+  EXPECT_LT(Scene().Time(), time + 0.2) << "the time away was played";
+}
+
+TEST(FrontendWindow, TheFirstWindowIsTheLargest9By16In85PercentOfTheDisplay) {
+  struct Case {
+    int usable_w, usable_h, w, h;
+  } cases[] = {
+      {1920, 1040, 495, 880}, {1280, 1024, 486, 864}, {3840, 2120, 1008, 1792},
+      {800, 600, 405, 720},   // a small display still gets the smallest readable window
+      {400, 2000, 405, 720},  // a narrow one too
+      {0, 0, 405, 720},       // no display size known
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    GameWindow::DefaultWindowSize(c.usable_w, c.usable_h, &w, &h);
+    EXPECT_EQ(w, c.w) << c.usable_w << "x" << c.usable_h;
+    EXPECT_EQ(h, c.h) << c.usable_w << "x" << c.usable_h;
+  }
+}
+
 // --- The pure parts ---
 
 TEST(FrontendMarkup, ColourRunsAndBrokenTags) {
