@@ -14,7 +14,7 @@ void Bomb::Describe(platform::Describer<Bomb>& d) {
       .field("Effect", &Bomb::Effect)
       .field("ran", &Bomb::ran)
       .field("Offset_Min", &Bomb::Offset_Min)
-      .field("Offset_Max", &Bomb::Offset_Max);
+      .field("Offset_Max", &Bomb::Offset_Max).same_length_as("Offset_Min");
 }
 
 int Bomb::OffsetRow(float stage, int rows) {

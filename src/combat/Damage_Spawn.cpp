@@ -9,10 +9,10 @@ namespace bombard {
 
 void Damage_Spawn::Describe(platform::Describer<Damage_Spawn>& d) {
   d.field("Monster", &Damage_Spawn::Monster)
-      .field("BossMonster", &Damage_Spawn::BossMonster)
+      .field("BossMonster", &Damage_Spawn::BossMonster).same_length_as("Monster")
       .field("Monster_count", &Damage_Spawn::Monster_count)
-      .field("NumberOffset", &Damage_Spawn::NumberOffset)
-      .field("BossNumberOffset", &Damage_Spawn::BossNumberOffset)
+      .field("NumberOffset", &Damage_Spawn::NumberOffset).same_length_as("Monster")
+      .field("BossNumberOffset", &Damage_Spawn::BossNumberOffset).same_length_as("Monster")
       .op("Position", &Damage_Spawn::Position);
 }
 

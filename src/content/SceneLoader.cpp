@@ -134,7 +134,22 @@ bool SceneLoader::ResolveFields(PendingBehaviour& p) {
     if (!f) return Fail(p.where, type.name + " has no field " + it.key());
     if (!SetField(p, *f, it.value())) return false;
   }
-  return CheckRequired(p);
+  return CheckRequired(p) && CheckLengths(p);
+}
+
+bool SceneLoader::CheckLengths(PendingBehaviour& p) {
+  Behaviour& b = *p.behaviour;
+  for (const FieldInfo& f : b.Type().fields) {
+    if (f.same_length_as.empty()) continue;
+    const FieldInfo* other = b.Type().Field(f.same_length_as);
+    if (!other || !platform::IsListKind(f.kind) || !platform::IsListKind(other->kind)) continue;
+    const size_t n = platform::FieldLength(b, f), m = platform::FieldLength(b, *other);
+    if (n != m)
+      return Fail(p.where, "field " + f.name + " has " + std::to_string(n) + " entries and field " + other->name +
+                               " has " + std::to_string(m) + ": " + b.Type().name + " reads one " + f.name +
+                               " per entry of " + other->name);
+  }
+  return true;
 }
 
 bool SceneLoader::CheckRequired(PendingBehaviour& p) {

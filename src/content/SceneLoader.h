@@ -64,6 +64,7 @@ class SceneLoader {
   bool ListOf(PendingBehaviour& p, const platform::FieldInfo& f, const nlohmann::json& value,
               nlohmann::json* list);
   bool CheckRequired(PendingBehaviour& p);
+  bool CheckLengths(PendingBehaviour& p);
   bool Fail(const Where& where, const std::string& what);
 
   ContentFiles files_;

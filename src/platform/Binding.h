@@ -46,6 +46,9 @@ struct FieldInfo {
   std::function<void(Behaviour&, size_t)> resize;
   // A reference the behaviour cannot work without: content that leaves it empty is refused at load.
   bool required = false;
+  // For a list read entry by entry beside another list of the same behaviour (a stage's gold
+  // beside the stage's monster): that list's name; content must give both the same length.
+  std::string same_length_as;
 };
 
 class BehaviourType {
@@ -142,6 +145,12 @@ class Describer {
   // Marks the field declared just before as required: content must wire it (every entry of a list).
   Describer& required() {
     type_->fields.back().required = true;
+    return *this;
+  }
+
+  // Marks the list field declared just before as read beside list `other`, one entry each.
+  Describer& same_length_as(const char* other) {
+    type_->fields.back().same_length_as = other;
     return *this;
   }
 

@@ -34,7 +34,7 @@ class LoaderProbe : public Behaviour {
 void LoaderProbe::Describe(Describer<LoaderProbe>& d) {
   d.field("count", &LoaderProbe::count).field("speed", &LoaderProbe::speed).field("gold", &LoaderProbe::gold);
   d.field("bar", &LoaderProbe::bar).required().field("effect", &LoaderProbe::effect);
-  d.field("names", &LoaderProbe::names).op("Poke", &LoaderProbe::Poke);
+  d.field("names", &LoaderProbe::names).same_length_as("gold").op("Poke", &LoaderProbe::Poke);
 }
 
 class ContentLoaderTest : public ::testing::Test {
@@ -146,6 +146,9 @@ TEST_F(ContentLoaderTest, EveryFaultIsOneClearErrorNamingTheFileAndTheEntry) {
        "Poke takes no argument"},
       {"a table name leaving the folder", Wired(R"("pos": [0, 0])", R"("gold": {"table": "../x.gold"})"),
        "is not a table name"},
+      {"a list shorter than the list it is read beside",
+       Wired(R"("pos": [0, 0])", R"("gold": {"table": "ok.gold"}, "names": ["a", "b"])"),
+       "field names has 2 entries and field gold has 3"},
       // A reference the behaviour cannot work without.
       {"a required reference left out", R"({"objects": [{"name": "A", "behaviours": [{"class": "LoaderProbe"}]}]})",
        "A (LoaderProbe): field bar is required"},
