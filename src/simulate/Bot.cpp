@@ -144,10 +144,94 @@ void Bot::Equip(GameDriver& g) {
   if (best_plane >= 0 && plane != 10 && plane != best_plane) g.Call("Airplane", "Select_Airplane", int32_t(best_plane));
 }
 
-void Bot::Draw(GameDriver&) {}
-void Bot::DroneCare(GameDriver&) {}
-void Bot::Claim(GameDriver&) {}
-void Bot::Buffs(GameDriver&) {}
-void Bot::Dungeon(GameDriver&) {}
+void Bot::Draw(GameDriver& g) {
+  if (!g.Find("Gotcha")) return;
+  // Rusty coins: the relic draw first (relics raise every multiplier for good), then coin draws of
+  // bombs, the biggest first, keeping 100 back for the drone until it is bought.
+  const double reserve = (profile_.drone && g.Read("Drone_Check") == 0) ? 100 : 0;
+  for (int i = 0; i < 20 && g.Read("Coin") - reserve >= 50 && g.Has("Gotcha", "Relic_1_Choice"); ++i) {
+    const double before = g.Read("Coin");
+    g.Call("Gotcha", "Relic_1_Choice");
+    g.Call("Gotcha", "Exit");
+    if (g.Read("Coin") >= before) break;  // every relic is full, or the draw is refused
+  }
+  struct CoinDraw { int32_t what; double cost; };
+  const CoinDraw coin_draws[] = {{0, 20000}, {2, 5000}, {3, 100}};
+  for (const CoinDraw& d : coin_draws)
+    for (int i = 0; i < 50 && g.Read("Coin") - reserve >= d.cost; ++i) {
+      g.Call("Gotcha", "BuyCoin", d.what);
+      g.Call("Gotcha", "Exit");
+    }
+  // Crystals: eleven-draws when they cover one, single draws otherwise; bombs and airplanes in turn.
+  // The drone's level attempts take crystals too: they come first while the drone is below its top.
+  const double keep = (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < 9) ? 25 : 0;
+  for (int i = 0; i < 20; ++i) {
+    const double cash = g.Read("Cash") - keep;
+    const bool planes = (draws_++ % 3) == 2;
+    const double before = g.Read("Cash");
+    if (cash >= eleven_price_) {
+      g.Call("Gotcha", planes ? "Airplane_10_Choice" : "Bomb_10_Choice");
+    } else if (cash >= 15) {
+      g.Call("Gotcha", planes ? "AirPlane_1_Choice" : "Bomb_1_Choice");
+    } else {
+      break;
+    }
+    g.Call("Gotcha", "Exit");
+    const double spent = before - g.Read("Cash");
+    if (spent <= 0) break;
+    if (spent > 15) eleven_price_ = spent;
+  }
+}
+
+void Bot::DroneCare(GameDriver& g) {
+  if (!g.Has("Airplane", "Buy_Drone")) return;
+  if (g.Read("Drone_Check") == 0) {
+    if (g.Read("Coin") >= 100) g.Call("Airplane", "Buy_Drone");
+    return;
+  }
+  for (int i = 0; i < 10 && g.Read("Drone_Num") < 9 && g.Read("Cash") >= 25; ++i) g.Call("Airplane", "Strenge_Drone");
+}
+
+void Bot::Claim(GameDriver& g) {
+  if (g.Has("Achievements", "bosang"))
+    for (int32_t m = 0; m < 10; ++m) g.Call("Achievements", "bosang", m);
+}
+
+void Bot::Buffs(GameDriver& g) {
+  if (!g.Find("ADService")) return;
+  // Tickets first; a rewarded video when none is left (the video grants a ticket and spends it).
+  struct Buff { const char* ticket; const char* use; const char* video; int slot; };
+  const Buff buffs[] = {{"AutoTicket", "TKAutoClick", "ADAutoClick", 2},
+                        {"GoldTicket", "TKGoldUP", "ADGoldUP", 0},
+                        {"DamageTicket", "TKDamageUp", "ADDamageUp", 1}};
+  for (const Buff& b : buffs) {
+    if (profile_.auto_attack_only && b.slot != 2) continue;
+    if (BuffRunning(g, b.slot)) continue;
+    if (g.Read(b.ticket) >= 1) g.Call("ADService", b.use);
+    else g.Call("ADService", b.video);
+  }
+  if (g.Read("Free") >= 300) {
+    g.Call("ADService", "FreeDia");
+  }
+}
+
+bool Bot::BuffRunning(GameDriver& g, int slot) const {
+  auto* b = g.Find("ADService");
+  const platform::BehaviourType* t = platform::BehaviourRegistry::Get().Find("ADService");
+  const platform::FieldInfo* f = t ? t->Field("Lock") : nullptr;
+  if (!b || !f || f->kind != platform::FieldKind::ObjectList) return false;
+  const auto& locks = *static_cast<std::vector<platform::GameObject*>*>(f->addr(*b));
+  return size_t(slot) < locks.size() && locks[size_t(slot)] && locks[size_t(slot)]->active_self();
+}
+
+void Bot::Dungeon(GameDriver& g) {
+  // A run every ten minutes of play, against the strongest monster the screen offers.
+  if (!g.Has("DungeonEntry", "Open") || now_ - last_dungeon_ < 600) return;
+  if (g.Read("boss_Check") != 0) return;
+  last_dungeon_ = now_;
+  g.Call("DungeonEntry", "Open");
+  g.Frame(1.0f / 30);
+  g.Call("Dungeon", "Entrance");
+}
 
 }  // namespace bombard::simulate

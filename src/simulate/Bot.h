@@ -57,7 +57,12 @@ class Bot {
   void Buffs(GameDriver& g);
   void Dungeon(GameDriver& g);
 
+  bool BuffRunning(GameDriver& g, int slot) const;
+
   BotProfile profile_;
+  double eleven_price_ = 1e30;  // learnt from the first eleven-draw the bot could afford
+  int draws_ = 0;
+  double last_dungeon_ = -1e9;
   double last_slow_ = -1e9;
   double now_ = 0;
 };
