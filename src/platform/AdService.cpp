@@ -69,6 +69,7 @@ void AdService::Post(Command c) {
     commands_.push_back(c);
     ++posted_;
   }
+  if (c.kind != Kind::Tick) settle_pending_ = true;
   wake_.notify_one();
 }
 
@@ -84,8 +85,10 @@ std::string AdService::LastDevices() const {
 }
 
 void AdService::DeliverEvents() {
-  if (settle_) {
-    // Loads asked for before this frame complete now, with the fill rate of this moment.
+  if (settle_ && settle_pending_) {
+    // Loads asked for before this frame complete now, with the fill rate of this moment. A frame
+    // that asked nothing of the service has nothing to settle, and skips the round trip.
+    settle_pending_ = false;
     Post({Kind::Tick, fill_rate_});
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return handled_ == posted_; });

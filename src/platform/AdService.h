@@ -144,6 +144,7 @@ class AdService {
   std::condition_variable wake_, idle_;
   std::deque<Command> commands_;
   uint64_t posted_ = 0, handled_ = 0;
+  bool settle_pending_ = false;  // game thread: something was asked since the last settled frame
   std::thread thread_;
 };
 

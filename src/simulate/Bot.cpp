@@ -63,7 +63,7 @@ std::vector<std::string> BotProfile::Names() {
 
 void Bot::BeforeFrame(GameDriver& g) {
   // A finger on the attack control: the launcher drops a bomb whenever it is armed.
-  if (profile_.attacks) g.Call("BombSpawn", "launch_bomb");
+  if (profile_.attacks) g.CallLasting("BombSpawn", "launch_bomb");
 }
 
 void Bot::Think(GameDriver& g, double play_seconds) {
@@ -208,10 +208,10 @@ void Bot::Buffs(GameDriver& g) {
     if (profile_.auto_attack_only && b.slot != 2) continue;
     if (BuffRunning(g, b.slot)) continue;
     if (g.Read(b.ticket) >= 1) g.Call("ADService", b.use);
-    else g.Call("ADService", b.video);
+    else if (g.Call("ADService", b.video)) g.WatchVideo();
   }
   if (g.Read("Free") >= 300) {
-    g.Call("ADService", "FreeDia");
+    if (g.Call("ADService", "FreeDia")) g.WatchVideo();
   }
 }
 

@@ -21,6 +21,7 @@ bool GameDriver::Open(std::string* error) {
     if (!store_) return false;
   }
   engine_ = std::make_unique<platform::Engine>(store_.get(), &audio_, &app_, seed_);
+  engine_->SetAdService(&ads_);
   content::RegisterScenes(*engine_, content::AssetDir());
   if (!engine_->LoadScene("SampleScene", error)) {
     engine_.reset();
@@ -32,6 +33,7 @@ bool GameDriver::Open(std::string* error) {
 }
 
 void GameDriver::Close() {
+  lasting_.clear();
   if (!engine_) return;
   engine_.reset();
   if (store_) store_->Flush();
@@ -62,6 +64,19 @@ bool GameDriver::Call(const std::string& cls, const std::string& op, const platf
   return true;
 }
 
+bool GameDriver::CallLasting(const std::string& cls, const std::string& op) {
+  const std::string key = cls + "." + op;
+  auto it = lasting_.find(key);
+  if (it == lasting_.end()) {
+    const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+    it = lasting_.emplace(key, std::make_pair(Find(cls), t ? t->Op(op) : nullptr)).first;
+  }
+  auto [b, info] = it->second;
+  if (!b || !info || b->object().removed()) return false;
+  info->call(*b, {});
+  return true;
+}
+
 int GameDriver::CallAll(const std::string& cls, const std::string& op, const platform::Arg& arg) {
   const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
   const platform::OpInfo* info = t ? t->Op(op) : nullptr;
@@ -72,6 +87,17 @@ int GameDriver::CallAll(const std::string& cls, const std::string& op, const pla
     ++n;
   }
   return n;
+}
+
+bool GameDriver::WatchVideo() {
+  if (!engine_) return false;
+  Frame(1.0f / 30);  // opening and started arrive
+  if (!ads_.Video().Showing()) return false;
+  ads_.Earn();
+  Frame(1.0f / 30);
+  ads_.Close();
+  Frame(1.0f / 30);
+  return true;
 }
 
 double GameDriver::Read(const std::string& key) const {

@@ -2,9 +2,11 @@
 // The real game scene, headless, driven the way a player drives it: through the operations that its
 // controls are bound to. Used by the balance simulator's bots; it never writes the store itself.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/AdService.h"
 #include "platform/AppServices.h"
 #include "platform/Audio.h"
 #include "platform/Binding.h"
@@ -37,8 +39,14 @@ class GameDriver {
   int CallAll(const std::string& cls, const std::string& op, const platform::Arg& arg = {});
   // True when a live object carries `cls` and that class has operation `op`.
   bool Has(const std::string& cls, const std::string& op) const;
+  // Watches a video the game has just shown to its end (earned, then closed), a frame for each
+  // step. False when no video was showing (none was loaded).
+  bool WatchVideo();
   // The value the game reads for a stored key (its default when absent).
   double Read(const std::string& key) const;
+  // Calls `op` of the object of class `cls` that lives as long as the scene (the launcher), found
+  // once per scene: the bot presses the attack control every frame.
+  bool CallLasting(const std::string& cls, const std::string& op);
   // The oldest live behaviour of class `cls`, or null.
   platform::Behaviour* Find(const std::string& cls) const;
 
@@ -51,7 +59,10 @@ class GameDriver {
   std::unique_ptr<platform::SettingsStore> store_;
   platform::Audio audio_;
   platform::AppServices app_;
+  // Loads complete on the frame after the request, as in the scenario runner.
+  platform::AdService ads_{platform::AdSettings{}, true};
   std::unique_ptr<platform::Engine> engine_;
+  std::map<std::string, std::pair<platform::Behaviour*, const platform::OpInfo*>> lasting_;
 };
 
 }  // namespace bombard::simulate

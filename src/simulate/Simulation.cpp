@@ -155,8 +155,10 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
     g.Frame(float(dt));
     life += dt;
     play += dt;
-    meter.Look(g);
     if (play >= next_think) {
+      // A monster lives at least half a second after the last one died: a look every tenth of a
+      // second sees each one.
+      meter.Look(g);
       bot.Think(g, play);
       next_think = play + 0.1;
     }
