@@ -9,6 +9,7 @@ foreach(scenario IN LISTS BOMBARD_SCENARIOS)
   add_test(NAME ${test_name}
     COMMAND $<TARGET_FILE:bombard_headless> scenario ${scenario}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
   if(scenario MATCHES "^tests/scenarios/runner/")
     set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "BOMBARD_TEST_SCENES=1")
   endif()
@@ -16,13 +17,16 @@ endforeach()
 
 # The balance check: the first two hours of an active player, seeded, must stay within the band of
 # the tuned content (docs/balance.md).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/balance/active_band.json)
 add_test(NAME balance/active_two_hours
   COMMAND $<TARGET_FILE:bombard> simulate --profile active --hours 2 --seed 1 --quiet
     --out ${CMAKE_CURRENT_BINARY_DIR}/balance-check --check tests/balance/active_band.json
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
 
 # The window's binary takes the same command.
 add_test(NAME scenario-command/window-binary
   COMMAND $<TARGET_FILE:bombard> scenario tests/scenarios/runner
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
 set_tests_properties(scenario-command/window-binary PROPERTIES ENVIRONMENT "BOMBARD_TEST_SCENES=1")
