@@ -9,7 +9,6 @@ foreach(scenario IN LISTS BOMBARD_SCENARIOS)
   add_test(NAME ${test_name}
     COMMAND $<TARGET_FILE:bombard_headless> scenario ${scenario}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-endif()
   if(scenario MATCHES "^tests/scenarios/runner/")
     set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "BOMBARD_TEST_SCENES=1")
   endif()
@@ -28,5 +27,4 @@ endif()
 add_test(NAME scenario-command/window-binary
   COMMAND $<TARGET_FILE:bombard> scenario tests/scenarios/runner
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-endif()
 set_tests_properties(scenario-command/window-binary PROPERTIES ENVIRONMENT "BOMBARD_TEST_SCENES=1")
