@@ -12,6 +12,7 @@ void RegisterAllBehaviours() {
     RegisterMapBehaviours();
     RegisterShellBehaviours();
     RegisterRewardBehaviours();
+    RegisterPreviewBehaviours();
     return true;
   }();
   (void)done;

@@ -14,4 +14,5 @@ void RegisterDrawBehaviours();
 void RegisterMapBehaviours();
 void RegisterShellBehaviours();
 void RegisterRewardBehaviours();
+void RegisterPreviewBehaviours();
 }  // namespace bombard

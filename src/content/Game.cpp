@@ -28,10 +28,8 @@ void RegisterScenes(platform::Engine& engine, const std::string& asset_dir) {
   engine.AddScene("Intro", [asset_dir](platform::Scene& scene, std::string* error) {
     return BuildSceneFromFile(scene, asset_dir, "Intro.json", error);
   });
-  // The animation preview is built later.
-  engine.AddScene("Preview", [](platform::Scene&, std::string* error) {
-    if (error) *error = "scene \"Preview\" is not available yet";
-    return false;
+  engine.AddScene("Preview", [asset_dir](platform::Scene& scene, std::string* error) {
+    return BuildSceneFromFile(scene, asset_dir, "Preview.json", error);
   });
 }
 

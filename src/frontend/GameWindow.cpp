@@ -93,6 +93,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     return nullptr;
   }
   SDL_RenderSetLogicalSize(w->sdl_renderer_, int(kCanvasW), int(kCanvasH));
+  ScreenLayout::SetCanvas(kCanvasW, kCanvasH);
 
   const std::string fonts = FontDir();
   w->text_ = TextRenderer::Open(w->sdl_renderer_, fonts + "/NanumGothic.ttf", fonts + "/NanumGothicBold.ttf", error);
@@ -167,6 +168,10 @@ bool GameWindow::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window);
     if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
+    // Escape leaves full screen (and is the back key as ever).
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+      SDL_SetWindowFullscreen(window_, 0);
     open = pointer_->Handle(e) && open;
   }
   return open;
@@ -256,8 +261,24 @@ void GameWindow::LogProblems() {
   s->problems().clear();
 }
 
+void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) {
+  applied_ = want;
+  const int w = want.w > 0 && want.h > 0 ? want.w : int(kCanvasW), h = want.w > 0 && want.h > 0 ? want.h : int(kCanvasH);
+  ScreenLayout::SetCanvas(float(w), float(h));
+  SDL_RenderSetLogicalSize(sdl_renderer_, w, h);
+  if (config_.offscreen) {
+    SDL_SetWindowSize(window_, w, h);  // screenshots at the canvas's own size
+  } else if (want.full_screen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);  // the desktop's mode, never a switch
+  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+}
+
 void GameWindow::AfterFrame() {
   app_.Reap();
+  const platform::AppServices::Resolution& want = app_.RequestedResolution();
+  if (want.w != applied_.w || want.h != applied_.h || want.full_screen != applied_.full_screen) ApplyResolution(want);
   UpdateBanner();
   LogProblems();
   // The screen sleeps as the desktop decides until the game asks it to stay awake (the main menu

@@ -101,6 +101,8 @@ class GameWindow {
  private:
   GameWindow() = default;
   void AfterFrame();
+  // Shows the scene on the canvas it asked for (the portrait one unless it asked for another).
+  void ApplyResolution(const platform::AppServices::Resolution& want);
   void ShowStoreNotice(const platform::StoreNotice& n);
   void UpdateBanner();
   // Writes the scene's problems to the log (each says how to mend it) and clears them.
@@ -129,6 +131,7 @@ class GameWindow {
   bool music_started_ = false;
   bool screen_kept_awake_ = false;  // SDL's screen saver is off because the game asked
   std::string reported_load_error_;
+  platform::AppServices::Resolution applied_;
   std::string notice_;  // the last store notice, shown until notice_until_
   std::chrono::steady_clock::time_point notice_until_;
   // The loop's pace and what it last drew.

@@ -72,7 +72,7 @@ int32_t PointerInput::FingerIndex(int64_t finger) {
 void PointerInput::Down(int64_t finger, float x, float y) {
   platform::Scene* scene = engine_.scene();
   if (!scene) return;
-  if (x < 0 || y < 0 || x > kCanvasW || y > kCanvasH) return;  // on the bars beside the canvas
+  if (x < 0 || y < 0 || x > ScreenLayout::CanvasW() || y > ScreenLayout::CanvasH()) return;  // on the bars beside the canvas
   Held h;
   h.index = FingerIndex(finger);
   h.scene = scene;
@@ -112,10 +112,10 @@ bool PointerInput::Handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) Up(kMouse, float(e.button.x), float(e.button.y));
       return true;
     case SDL_FINGERDOWN:  // normalised to the canvas by the renderer
-      Down(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * kCanvasW, e.tfinger.y * kCanvasH);
+      Down(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * ScreenLayout::CanvasW(), e.tfinger.y * ScreenLayout::CanvasH());
       return true;
     case SDL_FINGERUP:
-      Up(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * kCanvasW, e.tfinger.y * kCanvasH);
+      Up(int64_t(e.tfinger.fingerId & 0x7fffffffffffffff), e.tfinger.x * ScreenLayout::CanvasW(), e.tfinger.y * ScreenLayout::CanvasH());
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -131,15 +131,15 @@ bool SceneRenderer::CoversCanvas(const GameObject& o) {
   const Tex* t = o.image->picture.empty() ? nullptr : Find(o.image->picture);
   if (!t || !t->opaque) return false;
   const ScreenBox b = ScreenLayout::BoxOf(o);
-  return b.angle == 0 && b.left() <= 0.5f && b.top() <= 0.5f && b.left() + b.w >= kCanvasW - 0.5f &&
-         b.top() + b.h >= kCanvasH - 0.5f;
+  return b.angle == 0 && b.left() <= 0.5f && b.top() <= 0.5f && b.left() + b.w >= ScreenLayout::CanvasW() - 0.5f &&
+         b.top() + b.h >= ScreenLayout::CanvasH() - 0.5f;
 }
 
 void SceneRenderer::DrawBanner() {
   // Over everything, across the top of the canvas, in a dark red band the field never uses.
   ScreenBox band;
-  band.cx = kCanvasW / 2;
-  band.w = kCanvasW;
+  band.cx = ScreenLayout::CanvasW() / 2;
+  band.w = ScreenLayout::CanvasW();
   band.h = 96;
   band.cy = band.h / 2;
   FillRect(band, Color{120, 16, 24, 235});

@@ -7,19 +7,36 @@ namespace bombard::frontend {
 
 using platform::GameObject;
 
+namespace {
+float canvas_w = kCanvasW, canvas_h = kCanvasH;
+
+// The camera's position for `o`: none for the screen layer under "Canvas".
+platform::Vec3 CameraFor(const GameObject& o) {
+  const GameObject* root = &o;
+  while (root->parent()) root = root->parent();
+  if (root->name == "Canvas" || !o.scene()) return {};
+  const GameObject* camera = o.scene()->MainCamera();
+  return camera ? camera->WorldPosition() : platform::Vec3{};
+}
+}  // namespace
+
+float ScreenLayout::CanvasW() { return canvas_w; }
+float ScreenLayout::CanvasH() { return canvas_h; }
+void ScreenLayout::SetCanvas(float w, float h) { canvas_w = w, canvas_h = h; }
+
 void ScreenLayout::WorldToScreen(float wx, float wy, float* sx, float* sy) {
-  *sx = wx * kPixelsPerUnit + kCanvasW / 2;
-  *sy = kCanvasH / 2 - wy * kPixelsPerUnit;
+  *sx = wx * kPixelsPerUnit + canvas_w / 2;
+  *sy = canvas_h / 2 - wy * kPixelsPerUnit;
 }
 
 void ScreenLayout::ScreenToWorld(float sx, float sy, float* wx, float* wy) {
-  *wx = (sx - kCanvasW / 2) / kPixelsPerUnit;
-  *wy = (kCanvasH / 2 - sy) / kPixelsPerUnit;
+  *wx = (sx - canvas_w / 2) / kPixelsPerUnit;
+  *wy = (canvas_h / 2 - sy) / kPixelsPerUnit;
 }
 
 ScreenBox ScreenLayout::BoxOf(const GameObject& o) {
   ScreenBox b;
-  const platform::Vec3 p = o.WorldPosition();
+  const platform::Vec3 p = o.WorldPosition() - CameraFor(o);
   const platform::Vec3 s = o.WorldScale();
   WorldToScreen(p.x, p.y, &b.cx, &b.cy);
   b.px_per_unit = std::fabs(s.y) * kPixelsPerUnit;

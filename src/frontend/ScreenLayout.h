@@ -25,10 +25,15 @@ struct ScreenBox {
 
 class ScreenLayout {
  public:
+  // The canvas the scene is laid out on: 720 x 1280 (portrait) unless a scene asks for another.
+  static float CanvasW();
+  static float CanvasH();
+  static void SetCanvas(float w, float h);
   // A world point on the canvas.
   static void WorldToScreen(float wx, float wy, float* sx, float* sy);
   static void ScreenToWorld(float sx, float sy, float* wx, float* wy);
-  // The screen box of `o` from its world transform and layout size.
+  // The screen box of `o` from its world transform and layout size. Objects outside the "Canvas"
+  // root are seen through the scene's "Main Camera" (a root object) when it has one.
   static ScreenBox BoxOf(const platform::GameObject& o);
   // Every visible object in drawing order: roots in placement order, each followed by its children.
   static void DrawOrder(const platform::Scene& scene, std::vector<platform::GameObject*>* out);

@@ -52,6 +52,16 @@ class AppServices {
   bool NetworkReachable() const { return network_; }
   void SetNetworkReachable(bool on) { network_ = on; }
 
+  // Asks for a screen of w x h pixels, full screen or not. The desktop shows the scene on a w x h
+  // canvas in a full-screen-desktop window (the display mode is never changed); 0 x 0 is the
+  // game's own portrait canvas. Loading a scene drops the request.
+  void SetResolution(int w, int h, bool full_screen) { resolution_ = {w, h, full_screen}; }
+  struct Resolution {
+    int w = 0, h = 0;
+    bool full_screen = false;
+  };
+  const Resolution& RequestedResolution() const { return resolution_; }
+
   static constexpr int kNeverSleep = -1;
   void SetSleepTimeout(int seconds) { sleep_timeout_ = seconds; }
   int SleepTimeout() const { return sleep_timeout_; }
@@ -79,6 +89,7 @@ class AppServices {
  private:
   std::string last_url_;
   std::string pending_scene_;
+  Resolution resolution_;
   bool quit_ = false;
   bool network_ = true;
   int sleep_timeout_ = 0;

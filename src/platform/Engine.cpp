@@ -31,6 +31,7 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
     return false;
   }
   scene_ = std::move(next);
+  app_->SetResolution(0, 0, false);  // each scene asks for its own screen
   // The sound sources belong to the scene: a new scene starts with both playing.
   if (audio_) audio_->SetMuted(Channel::Effects, false), audio_->SetMuted(Channel::Music, false);
   scene_->Awake();

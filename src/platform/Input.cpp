@@ -18,4 +18,10 @@ bool Input::KeyWentDown(Key key) const {
   return false;
 }
 
+bool Input::KeyWentUp(Key key) const {
+  for (const auto& k : keys_)
+    if (k.key == key && !k.down) return true;
+  return false;
+}
+
 }  // namespace bombard::platform

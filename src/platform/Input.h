@@ -38,6 +38,8 @@ class Input {
   const std::vector<ControlEvent>& Controls() const { return controls_; }
   // True when `key` went down in this frame.
   bool KeyWentDown(Key key) const;
+  // True when `key` went up in this frame.
+  bool KeyWentUp(Key key) const;
   bool KeyHeld(Key key) const { return held_[int(key)]; }
   // The touches of this frame, in finger order.
   const std::vector<Touch>& Touches() const { return touches_; }

@@ -336,6 +336,18 @@ void Scene::DeliverContact(GameObject* o, const std::string& other_tag) {
 
 // --- The frame ---
 
+GameObject* Scene::MainCamera() const {
+  if (!camera_looked_up_ && awake_) {
+    camera_looked_up_ = true;
+    for (GameObject* o : order_)
+      if (!o->parent() && o->name == "Main Camera") {
+        camera_id_ = o->id();
+        break;
+      }
+  }
+  return camera_id_ ? ById(camera_id_) : nullptr;
+}
+
 void Scene::Fire(GameObject* control, ControlEventKind kind) {
   if (!control || !control->button) return;
   Invoke(kind == ControlEventKind::Tap     ? control->button->on_tap

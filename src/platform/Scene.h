@@ -100,6 +100,9 @@ class Scene {
   // path starts with "/". `from` may be an object of a template. Null when no object is there.
   GameObject* FindPath(const std::string& path, GameObject* from) const;
   GameObject* ById(uint64_t id) const;
+  // The root object named "Main Camera", through which the front end shows the world (the screen
+  // layer under "Canvas" excepted), or null. Looked up once, after the scene is built.
+  GameObject* MainCamera() const;
   // Whether `b` still belongs to an object of this scene (not yet swept away).
   bool IsLive(const Behaviour* b) const;
   // Every live object, in placement order (the front end draws from the roots).
@@ -163,6 +166,8 @@ class Scene {
   double time_ = 0;
   float physics_accumulator_ = 0;
   bool awake_ = false;
+  mutable uint64_t camera_id_ = 0;
+  mutable bool camera_looked_up_ = false;
 };
 
 }  // namespace bombard::platform

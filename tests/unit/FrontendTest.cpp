@@ -953,3 +953,35 @@ TEST(FrontendTextEntry, InsertKeepsTheLimitInCharactersAndDropsControlCharacters
 
 }  // namespace
 }  // namespace bombard::frontend
+
+namespace bombard::frontend {
+namespace {
+
+// The preview asks for a 1280x800 canvas; it is drawn there, steps on the arrow keys, and the
+// game's own scenes go back to the portrait canvas.
+TEST_F(FrontendTest, ThePreviewIsDrawnOnItsLandscapeCanvasAndSteps) {
+  GameWindow& game = Open();
+  std::string error;
+  ASSERT_TRUE(game.LoadScene("Preview", &error)) << error;
+  Frames(3);
+  Frame first = Draw();
+  EXPECT_EQ(first.w, 1280);
+  EXPECT_EQ(first.h, 800);
+  EXPECT_GT(Variance(first), 200) << "the preview is (nearly) one colour";
+  EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+  EXPECT_TRUE(game.renderer().missing().empty()) << ::testing::PrintToString(game.renderer().missing());
+  PressKey(SDLK_RIGHT);
+  Frames(20);
+  const Frame later = Draw();
+  ScreenBox whole;
+  whole.cx = 640, whole.cy = 400, whole.w = 1280, whole.h = 800;
+  EXPECT_GT(Difference(first, later, whole), 1) << "the right arrow changed nothing on screen";
+  ASSERT_TRUE(game.LoadScene("SampleScene", &error)) << error;
+  Frames(2);
+  const Frame portrait = Draw();
+  EXPECT_EQ(portrait.w, int(kCanvasW));
+  EXPECT_EQ(portrait.h, int(kCanvasH));
+}
+
+}  // namespace
+}  // namespace bombard::frontend

@@ -175,7 +175,6 @@ TEST_F(ScenarioRunnerTest, ABadLineStopsTheFileWithItsReason) {
       {"ad fill maybe", "usage: ad fill on|off | ad earn | ad close | ad leave"},
       {"ad watch", "usage: ad fill on|off | ad earn | ad close | ad leave"},
       {"expect ad shown == true", "usage: expect ad loaded|unit|devices OP VALUE"},
-      {"start Preview", "cannot start \"Preview\": scene \"Preview\" is not available yet"},
       {"start Nowhere", "cannot start \"Nowhere\": unknown scene \"Nowhere\""},
   };
   for (const Case& c : cases) {
@@ -204,8 +203,8 @@ TEST_F(ScenarioRunnerTest, DrawsOutsideTheirRangeAndFailedSceneChangesStopTheFil
   EXPECT_EQ(RunText("start RunnerTestScene\nrng real 1.5\ncall RunnerProbe.Roll\n", &code),
             "T/f.scn:3: dictated real 1.5 is outside the range [0, 1]\n0 passed, 1 failed\n");
   // A scene the game asks for during a frame, which cannot be built, is a failure of that frame.
-  EXPECT_EQ(RunText("start RunnerTestScene\ncall RunnerProbe.Goto \"Preview\"\nframes 5\n", &code),
-            "T/f.scn:3: the game could not change scenes: scene \"Preview\" is not available yet\n"
+  EXPECT_EQ(RunText("start RunnerTestScene\ncall RunnerProbe.Goto \"Nowhere\"\nframes 5\n", &code),
+            "T/f.scn:3: the game could not change scenes: unknown scene \"Nowhere\"\n"
             "0 passed, 1 failed\n");
 }
 
