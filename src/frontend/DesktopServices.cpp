@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -12,7 +16,32 @@ namespace bombard::frontend {
 
 DesktopServices::DesktopServices() : probe_(std::make_unique<platform::NetworkProbe>()) {}
 
-DesktopServices::~DesktopServices() { Reap(); }
+DesktopServices::~DesktopServices() {
+  Reap();
+  if (log_file_) std::fclose(log_file_);
+}
+
+std::string DesktopServices::DefaultLogPath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/bombard/bombard.log";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.local/state/bombard/bombard.log";
+  return "";
+}
+
+bool DesktopServices::SetLogFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    *error = "cannot write the log file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (log_file_) std::fclose(log_file_);
+  log_file_ = f;
+  return true;
+}
 
 void DesktopServices::Launch(const std::string& url) {
   // gio ends its options with "--"; xdg-open takes none, and a checked address starts with its
@@ -34,6 +63,10 @@ void DesktopServices::Launch(const std::string& url) {
 void DesktopServices::Log(const std::string& line) {
   AppServices::Log(line);
   if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+  if (log_file_) {
+    std::fprintf(log_file_, "%s\n", line.c_str());
+    std::fflush(log_file_);
+  }
 }
 
 void DesktopServices::Reap() {

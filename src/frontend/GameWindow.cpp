@@ -54,6 +54,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, kSnapshotsKept);
 
   if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
+  if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error)) return nullptr;
+  const platform::OperatorSettings& s = w->app_.settings();
+  w->ads_ = std::make_unique<platform::AdService>(platform::AdSettings{
+      s.Number("ad_fill_rate"), s.Number("ad_load_seconds"), s.Number("ad_video_seconds")});
+  w->overlay_ = std::make_unique<VideoOverlay>(*w->ads_);
 
   const bool gpu = !config.offscreen && PreferGpu();
   if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -118,6 +123,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   };
   w->engine_->on_store_notice = [self](const platform::StoreNotice& n) { self->ShowStoreNotice(n); };
   w->engine_->TakeStoreReports();  // what opening the store found
+  w->engine_->SetAdService(w->ads_.get());
   content::RegisterScenes(*w->engine_, content::AssetDir());
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
@@ -167,6 +173,7 @@ bool GameWindow::PumpEvents() {
   bool open = true;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window);
+    if (overlay_->Handle(e)) continue;  // a shown video takes the finger
     if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
     // Escape leaves full screen (and is the back key as ever).
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
@@ -250,6 +257,10 @@ bool GameWindow::Turn(int wait_ms) {
 void GameWindow::Step(float dt) {
   ++frames_run_;
   engine_->RunFrame(dt);
+  const bool video_was_shown = overlay_->active();
+  overlay_->Update(dt);
+  // The video plays on its own clock, and its end uncovers the scene: draw both.
+  if (video_was_shown || overlay_->active()) redraw_ = true;
   if (recorder_.is_open()) recorder_.Frame(dt);
   AfterFrame();
 }
@@ -340,11 +351,13 @@ bool GameWindow::Close(std::string* error) {
 void GameWindow::Render() {
   ++frames_drawn_;
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  overlay_->Draw(sdl_renderer_, *text_);
   SDL_RenderPresent(sdl_renderer_);
 }
 
 bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  overlay_->Draw(sdl_renderer_, *text_);
   SDL_Rect viewport;
   SDL_RenderGetViewport(sdl_renderer_, &viewport);
   float sx = 1, sy = 1;

@@ -16,6 +16,8 @@
 #include "frontend/SessionRecorder.h"
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
+#include "frontend/VideoOverlay.h"
+#include "platform/AdService.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
@@ -34,6 +36,7 @@ struct FrontendConfig {
   bool echo_log = true;         // write the platform log to standard error
   bool snapshots = false;       // rolling snapshots of the store (the player's own game)
   std::string settings_path;    // the operator's settings file; empty: the shipped defaults only
+  std::string log_path;         // the platform log is also appended here; empty: no file
 };
 
 class GameWindow {
@@ -84,6 +87,8 @@ class GameWindow {
   TextRenderer& text() { return *text_; }
   MixerAudio& audio() { return *audio_; }
   DesktopServices& app() { return app_; }
+  platform::AdService& ads() { return *ads_; }
+  const VideoOverlay& video() const { return *overlay_; }
   PointerInput& pointer() { return *pointer_; }
   TextEntry& text_entry() { return text_entry_; }
   SDL_Window* window() const { return window_; }
@@ -123,6 +128,8 @@ class GameWindow {
   std::unique_ptr<SceneRenderer> scene_renderer_;
   std::unique_ptr<MixerAudio> audio_;
   DesktopServices app_;
+  std::unique_ptr<platform::AdService> ads_;  // outlives the engine: the scene's handlers leave first
+  std::unique_ptr<VideoOverlay> overlay_;
   std::unique_ptr<platform::Engine> engine_;
   SessionRecorder recorder_;
   bool recording_started_ = false;

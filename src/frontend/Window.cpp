@@ -111,6 +111,7 @@ int RunDemo(const WindowOptions& options, bool visible) {
   config.seed = options.seed ? options.seed : ClockSeed();
   config.record_path = options.record;
   config.settings_path = SettingsPath(options);
+  config.log_path = dir + "/bombard.log";
   std::string error;
   auto game = GameWindow::Open(config, &error);
   if (!game || !game->LoadScene(options.scene, &error)) {
@@ -212,6 +213,7 @@ int RunGame(const WindowOptions& options, bool offscreen) {
   config.record_path = options.record;
   config.settings_path = SettingsPath(options);
   config.snapshots = true;
+  config.log_path = DesktopServices::DefaultLogPath();
   std::string error;
   GameWindow::Failure failure;
   auto game = GameWindow::Open(config, &error, &failure);

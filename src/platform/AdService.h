@@ -20,15 +20,11 @@
 
 namespace bombard::platform {
 
-// How the service behaves and what it is called with; the operator's settings fill it.
+// How the service behaves (the operator's settings ad_fill_rate, ad_load_seconds, ad_video_seconds
+// fill it; the identifiers the game passes in come from the same settings).
 struct AdSettings {
-  std::string app_id = "bombard-local-app";
-  std::string unit_id = "bombard-rewarded";
-  bool test = false;
-  std::string test_device_id;
-  std::string test_unit_id = "bombard-test-rewarded";
   double fill_rate = 1.0;      // share of loads that find a video, 0..1
-  double load_seconds = 1.0;   // delay until a load completes
+  double load_seconds = 0.5;   // delay until a load completes
   double video_seconds = 5.0;  // length of a shown video in the window
 };
 
@@ -93,8 +89,6 @@ class AdService {
   const std::string& AppId() const { return app_id_; }
   // The one rewarded-video object; the same for every load and show.
   RewardedVideo& Video() { return video_; }
-  // The public test unit id for rewarded video (used in test mode without a test device).
-  const std::string& TestUnitId() const { return settings_.test_unit_id; }
   const AdSettings& settings() const { return settings_; }
 
   // Engine side, once per frame in the input phase: hands the waiting events to the handlers, in

@@ -47,11 +47,11 @@ void Ad::Created() {
   platform::AdService* service = scene().ads();
   if (!service) return;  // a platform without the service: every ask finds no video
   // The identifiers are the operator's settings; a value the scene gives wins.
-  const platform::AdSettings& s = service->settings();
-  if (appId.empty()) appId = s.app_id;
-  if (unitId.empty()) unitId = s.unit_id;
-  if (!isTest) isTest = s.test;
-  if (deviceId.empty()) deviceId = s.test_device_id;
+  const platform::OperatorSettings& s = scene().app().settings();
+  if (appId.empty()) appId = s.Text("ad_app_id");
+  if (unitId.empty()) unitId = s.Text("ad_unit_id");
+  if (!isTest) isTest = s.Flag("ad_test");
+  if (deviceId.empty()) deviceId = s.Text("ad_test_device_id");
   service->Init(appId);
   ad = &service->Video();
   Subscribe();
@@ -73,7 +73,7 @@ void Ad::LoadAd() {
   platform::VideoRequest request;
   std::string unit = unitId;
   if (isTest) {
-    if (deviceId.empty()) unit = scene().ads()->TestUnitId();
+    if (deviceId.empty()) unit = scene().app().settings().Text("ad_test_unit_id");
     else request.test_devices = {"SIMULATOR", deviceId};
   }
   ad->Load(request, unit);

@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "frontend/SoundSynth.h"
 #include "frontend/TextMarkup.h"
 #include "platform/Template.h"
+#include "rewards/ADService.h"
 #include "shell/Setting.h"
 #include "shell/UIManager.h"
 #include "state/DataController.h"
@@ -859,6 +862,124 @@ TEST(FrontendRecording, KeysAreQuotedAndNeverAddLines) {
   EXPECT_EQ(quoted, 2) << "set at the start, checked at the end";
   store.reset();
   fs::remove_all(dir);
+}
+
+
+// The mission, shop and buff screens as a player reaches them: each drawn over the field, no label
+// spilling out of its box, every shop page and the buff screen with its countdowns running.
+// BOMBARD_SHOTS=DIR keeps a picture of each for a look by eye.
+TEST_F(FrontendTest, RewardScreensAreDrawnAndReadable) {
+  Open();
+  platform::SettingsStore& s = game_->store();
+  s.SetFloat("GoldTicket", 99999);
+  s.SetFloat("DamageTicket", 99999);
+  s.SetFloat("AutoTicket", 99999);
+  s.SetFloat("boss_Clear", 40);
+  s.SetFloat("Coin", 9.9999e31f);
+  for (const char* k : {"Hunt", "Misson_Hunt", "PlayTime", "Misson_PlayTime", "Gotch", "Misson_Gotch"}) s.SetFloat(k, 99999999.0f);
+  Load();
+  CloseHelp();
+  Frames(10);
+  const Frame field = Draw();
+  const char* shots = std::getenv("BOMBARD_SHOTS");
+  auto look = [&](const std::string& what, const GameObject& screen) {
+    SCOPED_TRACE(what);
+    Frames(2);
+    const Frame f = Draw();
+    if (shots && *shots) {
+      std::string error;
+      game_->Screenshot(std::string(shots) + "/" + what + ".png", &error);
+    }
+    EXPECT_GT(Variance(f), 400);
+    EXPECT_GT(Difference(field, f, ScreenLayout::BoxOf(screen)), 5) << screen.Path() << " looks the same as the field";
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+  };
+  GameObject* missions = Scene().FindPath("Canvas/Menu/Achievements");
+  GameObject* shop = Scene().FindPath("Canvas/Menu/Shop");
+  GameObject* buffs = Scene().FindPath("Canvas/AdBuff");
+  ASSERT_TRUE(missions && shop && buffs);
+
+  GameObject* entry = ControlFor("MainMenuOpen", 5);
+  ASSERT_TRUE(entry) << "no visible control opens the missions";
+  Click(*entry);
+  ASSERT_TRUE(missions->visible());
+  look("missions", *missions);
+  Click(*ControlFor("MainMenuOpen", 6));  // one panel open: the next entry closes all
+  Click(*ControlFor("MainMenuOpen", 6));
+  ASSERT_TRUE(shop->visible());
+  for (int page = 0; page < 6; ++page) {
+    GameObject* tab = ControlFor("next", page);
+    ASSERT_TRUE(tab) << "no visible tab for shop page " << page;
+    Click(*tab);
+    look("shop" + std::to_string(page), *shop);
+  }
+  Click(*ControlFor("MainMenuClose"));
+  GameObject* open = ControlFor("Open");
+  ASSERT_TRUE(open) << "no visible control opens the buff screen";
+  Click(*open);
+  ASSERT_TRUE(buffs->visible());
+  for (const char* op : {"TKGoldUP", "TKDamageUp", "TKAutoClick"}) {
+    GameObject* ticket = ControlFor(op);
+    ASSERT_TRUE(ticket) << op;
+    Click(*ticket);
+  }
+  s.SetFloat("Free", 120);
+  static_cast<ADService*>(Scene().Find(platform::TypeOf<ADService>()))->FreeClick();
+  look("buffs", *buffs);
+  EXPECT_EQ(s.GetFloat("AD_Gold", 0), 5);
+  EXPECT_EQ(s.GetFloat("AutoTicket", 0), 99998);
+}
+
+// A rewarded video through real SDL input: the buff screen's video control shows our overlay over
+// the game, the countdown earns the reward, the close control ends it. A second video closed at
+// once earns nothing. The events reach the log.
+TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
+  Open();
+  Load();
+  CloseHelp();
+  auto until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      Frames(1);
+      SDL_Delay(5);
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return game_->ads().Video().IsLoaded(); })) << "no video loaded";
+  const Frame field = Draw();
+  Click(*ControlFor("Open"));
+  GameObject* video = ControlFor("ADGoldUP");
+  ASSERT_TRUE(video);
+  Click(*video);
+  ASSERT_TRUE(until([&] { return game_->video().active(); })) << "the video did not show";
+  EXPECT_GT(Difference(field, Draw(), WholeCanvas()), 20) << "the video overlay is not drawn";
+  // The game sees no finger while the video shows.
+  const float gold_tickets = game_->store().GetFloat("GoldTicket", 0);
+  Click(*video);
+  EXPECT_EQ(game_->store().GetFloat("GoldTicket", 0), gold_tickets);
+  Frames(int(5.2f / kStep));
+  EXPECT_TRUE(game_->video().earned());
+  ASSERT_TRUE(until([&] { return game_->store().GetFloat("AD_Gold", 0) == 5; })) << "the reward never came";
+  EXPECT_EQ(game_->store().GetFloat("GoldTicket", 0), gold_tickets);
+  const ScreenBox close = VideoOverlay::CloseBox();
+  PushMouse(SDL_MOUSEBUTTONDOWN, close.cx, close.cy);
+  Frames(1);
+  PushMouse(SDL_MOUSEBUTTONUP, close.cx, close.cy);
+  ASSERT_TRUE(until([&] { return !game_->video().active(); })) << "the close control did not close it";
+
+  ASSERT_TRUE(until([&] { return game_->ads().Video().IsLoaded(); })) << "no next video after the close";
+  const float cash = game_->store().GetFloat("Cash", 0);
+  Click(*ControlFor("FreeDia"));
+  ASSERT_TRUE(until([&] { return game_->video().active(); }));
+  Frames(30);
+  PushMouse(SDL_MOUSEBUTTONDOWN, close.cx, close.cy);
+  Frames(1);
+  PushMouse(SDL_MOUSEBUTTONUP, close.cx, close.cy);
+  ASSERT_TRUE(until([&] { return !game_->video().active(); }));
+  Frames(10);
+  EXPECT_EQ(game_->store().GetFloat("Cash", 0), cash) << "a video closed early paid";
+  const auto& log = game_->app().LogLines();
+  for (const char* line : {"OnAdLoaded", "View Ad", "OnAdOpening", "OnAdStarted", "OnAdRewarded", "OnAdClosed"})
+    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
 }
 
 }  // namespace
