@@ -141,6 +141,7 @@ BENCHMARK(BM_FrameRender)
     ->Args({720, 2})
     ->Args({720, 3})
     ->Args({720, 4})
+    ->Args({720, 6})  // the shop
     ->Args({405, -1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
