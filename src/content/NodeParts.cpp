@@ -134,18 +134,20 @@ constexpr PartKind kParts[] = {{"image", ReadImage}, {"label", ReadLabel},      
 bool ReadNodeParts(const json& node, GameObject* o, const Where& where, std::vector<BindingText>* bindings,
                    std::string* error) {
   PartReader r(node, "", where, error);
-  if (!r.Keys({"name", "tag", "active", "pos", "rot", "scale", "size", "image", "label", "slider", "button", "input",
+  if (!r.Keys({"name", "tag", "active", "layer", "pos", "rot", "scale", "size", "image", "label", "slider", "button", "input",
                "dropdown", "body", "behaviours", "children", "repeat"}))
     return false;
   bool active = true;
+  int layer = int(o->layer);
   float rot = 0;
   platform::Vec3 size{o->width, o->height, 0};
-  if (!r.Text("tag", &o->tag) || !r.Flag("active", &active) ||
+  if (!r.Text("tag", &o->tag) || !r.Flag("active", &active) || !r.Choice("layer", {"plain", "field", "modal"}, &layer) ||
       !r.Vector("pos", &o->local_position, 0, false, "[x, y] or [x, y, z]") || !r.Number("rot", &rot) ||
       !r.Vector("scale", &o->local_scale, 1, true, "a number or [sx, sy]") ||
       !r.Vector("size", &size, 0, false, "[w, h]"))
     return false;
   if (size.x < 0 || size.y < 0) return r.Fail("size must not be negative");
+  o->layer = GameObject::Layer(layer);
   o->width = size.x;
   o->height = size.y;
   if (r.Has("active")) o->SetActive(active);

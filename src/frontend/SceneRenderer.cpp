@@ -17,6 +17,13 @@ namespace {
 constexpr Color kTrack{0, 0, 0, 150};
 constexpr Color kBarFill{232, 72, 56, 255};
 constexpr Color kFieldBack{250, 250, 246, 235};
+constexpr Color kVeil{0, 0, 0, 140};
+
+ScreenBox WholeCanvas() {
+  ScreenBox b;
+  b.cx = kCanvasW / 2, b.cy = kCanvasH / 2, b.w = kCanvasW, b.h = kCanvasH;
+  return b;
+}
 bool LooksUnavailable(const GameObject& o) { return o.button && (!o.button->enabled || o.button->unavailable); }
 
 }  // namespace
@@ -118,7 +125,10 @@ void SceneRenderer::Draw(const platform::Scene& scene) {
   size_t first = order_.size();
   while (first > 0 && !CoversCanvas(*order_[first - 1])) --first;
   first = first > 0 ? first - 1 : 0;
-  for (size_t i = first; i < order_.size(); ++i) DrawObject(*order_[i]);
+  for (size_t i = first; i < order_.size(); ++i) {
+    if (order_[i]->layer == GameObject::Layer::Modal) FillRect(WholeCanvas(), kVeil);  // what is behind a dialog
+    DrawObject(*order_[i]);
+  }
   drawn_ = order_.size();
   if (!banner_.empty()) DrawBanner();
   text_->EndFrame();

@@ -49,16 +49,38 @@ ScreenBox ScreenLayout::BoxOf(const GameObject& o) {
   return b;
 }
 
-static void Walk(GameObject* o, std::vector<GameObject*>* out) {
+namespace {
+
+// Appends `o` and its visible subtree; right after the subtree of `field`, the `effects`.
+void Walk(GameObject* o, const GameObject* field, const std::vector<GameObject*>& effects, std::vector<GameObject*>* out) {
   if (!o->visible() || o->removed()) return;
   out->push_back(o);
-  for (GameObject* c : o->children()) Walk(c, out);
+  for (GameObject* c : o->children()) Walk(c, field, effects, out);
+  if (o == field)
+    for (GameObject* e : effects) Walk(e, nullptr, {}, out);
 }
+
+}  // namespace
 
 void ScreenLayout::DrawOrder(const platform::Scene& scene, std::vector<GameObject*>* out) {
   out->clear();
+  // The field's layer: copies placed at the root after the tree that holds it are its effects.
+  const GameObject* field = nullptr;
   for (GameObject* o : scene.Objects())
-    if (!o->parent()) Walk(o, out);
+    if (o->layer == GameObject::Layer::Field && o->visible() && !o->removed()) {
+      field = o;
+      break;
+    }
+  const GameObject* field_root = field;
+  while (field_root && field_root->parent()) field_root = field_root->parent();
+  std::vector<GameObject*> roots, effects;
+  bool after = false;
+  for (GameObject* o : scene.Objects()) {
+    if (o->parent()) continue;
+    (after ? effects : roots).push_back(o);
+    after = after || o == field_root;
+  }
+  for (GameObject* r : roots) Walk(r, field, effects, out);
 }
 
 ScreenBox ScreenLayout::HitBox(const GameObject& o) {
@@ -73,17 +95,20 @@ GameObject* ScreenLayout::ControlAt(const platform::Scene& scene, float x, float
   DrawOrder(scene, &order);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
+    const bool modal = o->layer == GameObject::Layer::Modal;  // nothing behind it takes the finger
     if (o->button) {
       if (HitBox(*o).Contains(x, y)) return o;
+      if (modal) return nullptr;
       continue;
     }
     // A picture on the screen layer catches the finger: it belongs to the control it sits in, or
     // it covers what is beneath (a panel over the field). Copies placed at the root never do.
-    if (o->image && o->image->enabled && o->parent() && BoxOf(*o).Contains(x, y)) {
+    if (o->image && o->image->enabled && (o->parent() || modal) && BoxOf(*o).Contains(x, y)) {
       for (GameObject* a = o->parent(); a; a = a->parent())
         if (a->button) return a;
       return nullptr;
     }
+    if (modal) return nullptr;
   }
   return nullptr;
 }

@@ -35,12 +35,14 @@ class ScreenLayout {
   // The screen box of `o` from its world transform and layout size. Objects outside the "Canvas"
   // root are seen through the scene's "Main Camera" (a root object) when it has one.
   static ScreenBox BoxOf(const platform::GameObject& o);
-  // Every visible object in drawing order: roots in placement order, each followed by its children.
+  // Every visible object in drawing order: roots in placement order, each followed by its children;
+  // roots placed after the tree that holds the field's layer (effects) come right after its subtree.
   static void DrawOrder(const platform::Scene& scene, std::vector<platform::GameObject*>* out);
   // The control a finger at the screen point touches: the topmost visible object with a button
   // whose box (at least kMinControl on each side) holds the point. A picture of the screen layer
   // (not a copy placed at the root) drawn above it takes the touch instead: for the control it
-  // belongs to, or for none (a panel covers what is beneath). Null when no control is touched.
+  // belongs to, or for none (a panel covers what is beneath). A shown modal object keeps the finger
+  // off everything drawn before it. Null when no control is touched.
   static platform::GameObject* ControlAt(const platform::Scene& scene, float x, float y);
   // The box a control is hit in: its own, grown to kMinControl where smaller.
   static ScreenBox HitBox(const platform::GameObject& o);

@@ -27,6 +27,12 @@ class GameObject {
   Vec3 local_scale{1, 1, 1};
   // Layout box in the parent's units (drawing and hit-testing); centred on the position.
   float width = 0, height = 0;
+  // How the object stands among the others when drawn and touched. Field: the field's own layer;
+  // copies placed at the root (bombs, explosions, effects) are drawn right after its subtree, so
+  // what comes after it (panels, dialogs) stands above them. Modal: while shown, everything drawn
+  // before it is dimmed and takes no finger.
+  enum class Layer : uint8_t { Plain, Field, Modal };
+  Layer layer = Layer::Plain;
 
   // Optional parts. A control is an object that has one of these.
   std::optional<Image> image;

@@ -129,6 +129,7 @@ GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
     o->local_scale = s->local_scale;
     o->width = s->width;
     o->height = s->height;
+    o->layer = s->layer;
     o->image = s->image;
     o->label = s->label;
     o->slider = s->slider;

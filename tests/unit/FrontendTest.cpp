@@ -647,6 +647,47 @@ TEST_F(FrontendTest, AHiddenWindowRunsNoFramesAndResumesWhereItWas) {
   EXPECT_LT(Scene().Time(), time + 0.2) << "the time away was played";
 }
 
+TEST_F(FrontendTest, DialogsStandAboveFieldEffectsAndDimWhatIsBehind) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(10);
+  const Frame field = Draw();
+  PressKey(SDLK_ESCAPE);  // the quit dialog
+  Frames(2);
+  GameObject* dialog = Scene().FindPath("Canvas/Dialogs/QuitDialog");
+  ASSERT_TRUE(dialog && dialog->visible());
+  const ScreenBox box = ScreenLayout::BoxOf(*dialog);
+  const Frame plain = Draw();
+  // An explosion placed on the field, as a bomb leaves one, right where the dialog stands.
+  GameObject* blast = Scene().NewObject("Blast", nullptr);
+  const platform::Vec3 at = dialog->WorldPosition();
+  blast->local_position = {at.x, at.y, 0};
+  blast->width = blast->height = 3;  // world units: 300 canvas pixels
+  blast->image.emplace();
+  blast->image->picture = "Explosion";
+  const Frame blasted = Draw();
+  EXPECT_LT(Difference(plain, blasted, box), 0.5) << "the explosion shows through the dialog";
+  // Beside the dialog the field is dimmed.
+  ScreenBox above = box;
+  above.h = std::max(20.0f, box.top() - 100);
+  above.cy = 90 + above.h / 2;
+  double before = 0, now = 0;
+  for (const Frame* f : {&field, &plain}) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(above.top()); y < int(above.top() + above.h); ++y)
+      for (int x = 0; x < f->w; x += 4, ++n) sum += Luma(f->pixels[size_t(y) * f->w + x]);
+    (f == &field ? before : now) = sum / std::max(1, n);
+  }
+  EXPECT_LT(now, before * 0.7) << "the field behind the quit dialog is not dimmed";
+  // And the finger reaches nothing behind it.
+  GameObject* attack = ControlFor("launch_bomb");
+  ASSERT_TRUE(attack);
+  const ScreenBox a = ScreenLayout::BoxOf(*attack);
+  if (!box.Contains(a.cx, a.cy)) EXPECT_EQ(ScreenLayout::ControlAt(Scene(), a.cx, a.cy), nullptr);
+}
+
 TEST(FrontendWindow, TheFirstWindowIsTheLargest9By16In85PercentOfTheDisplay) {
   struct Case {
     int usable_w, usable_h, w, h;
