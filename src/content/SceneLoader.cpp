@@ -31,6 +31,9 @@ bool SceneLoader::Fail(const Where& where, const std::string& what) {
 
 bool SceneLoader::BuildList(const json& raw, const std::string& file, const Place& place, const Vars& vars,
                             const std::string& entry, long long copies, int depth) {
+  if (!raw.is_object())
+    return Fail({file, entry.empty() ? (place.new_template ? "templates" : "objects") : entry + ": children"},
+                "every entry must be a node (an object), got " + Shown(raw));
   std::vector<ContentFiles::Node> nodes;
   if (!files_.ExpandIncludes(raw, file, &nodes, &error_)) return false;
   for (const ContentFiles::Node& n : nodes)

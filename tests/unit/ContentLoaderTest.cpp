@@ -4,12 +4,15 @@
 // content format says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "content/Expression.h"
+#include "content/Game.h"
 #include "content/SceneLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
@@ -244,6 +247,67 @@ TEST_F(ContentLoaderTest, RepeatsOfTemplatesAndNodesTakeTheirStepAndConditions) 
     EXPECT_EQ(map->label->text, "No" + std::to_string(p * 10 + 7));
     EXPECT_EQ(map->local_position.y, -350);
   }
+}
+
+// Corrupted copies of the game's own content, one value each replaced by a value of another kind
+// (or its key removed): the scene either loads or fails with an error naming a file, and no
+// corruption escapes as an exception or takes long.
+TEST_F(ContentLoaderTest, CorruptedCopiesOfTheGamesContentLoadOrFailClearly) {
+  const std::filesystem::path assets = content::AssetDir();
+  std::vector<std::filesystem::path> files;
+  for (auto& e : std::filesystem::recursive_directory_iterator(assets))
+    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(std::filesystem::relative(e.path(), assets));
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  const nlohmann::json bad[] = {nullptr, "x", -1, 0, 1e10, 10000000000LL, nlohmann::json::array(),
+                                nlohmann::json::object(), true, "{i/0}", "@nowhere", "../.."};
+  std::mt19937 rng(20261223);
+  int refused = 0;
+  for (int m = 0; m < 60; ++m) {
+    const std::filesystem::path copy = dir / "copy";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(assets, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = files[rng() % files.size()];
+    std::ifstream in(copy / file);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
+    in.close();
+    // Every value of the file by its pointer, the root left out.
+    std::vector<nlohmann::json::json_pointer> at;
+    std::vector<std::pair<nlohmann::json::json_pointer, const nlohmann::json*>> todo{{{}, &doc}};
+    while (!todo.empty()) {
+      auto [ptr, v] = todo.back();
+      todo.pop_back();
+      if (!ptr.empty()) at.push_back(ptr);
+      if (v->is_object())
+        for (auto it = v->begin(); it != v->end(); ++it) todo.push_back({ptr / it.key(), &it.value()});
+      else if (v->is_array())
+        for (size_t i = 0; i < v->size(); ++i) todo.push_back({ptr / i, &(*v)[i]});
+    }
+    if (at.empty()) continue;
+    const auto ptr = at[rng() % at.size()];
+    std::string change;
+    if (rng() % 4 == 0 && doc.at(ptr.parent_pointer()).is_object()) {
+      doc.at(ptr.parent_pointer()).erase(ptr.back());
+      change = "removed " + ptr.to_string();
+    } else {
+      const nlohmann::json& with = bad[rng() % std::size(bad)];
+      doc.at(ptr) = with;
+      change = ptr.to_string() + " = " + with.dump();
+    }
+    std::ofstream(copy / file) << doc.dump();
+    Scene s("corrupt", Services{});
+    std::string error;
+    bool ok = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(ok = content::BuildSceneFromFile(s, copy.string(), "SampleScene.json", &error))
+        << file << ": " << change;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << file << ": " << change;
+    if (!ok) {
+      ++refused;
+      EXPECT_NE(error.find(".json"), std::string::npos) << file << ": " << change << "\n  got: " << error;
+    }
+  }
+  EXPECT_GT(refused, 20) << "most corruptions are refused";
 }
 
 }  // namespace
