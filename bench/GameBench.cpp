@@ -22,9 +22,16 @@ void RunGame(benchmark::State& state, Load load) {
   }
   const float dt = 1.0f / 60.0f;
   if (load == Load::Busiest) {
-    // A fast launcher, strong bombs for frequent kills, and a fever that lasts the whole run.
+    // A fast launcher, strong bombs for frequent kills, a fever that lasts the whole run, and the
+    // drone bought at its top level, firing every 0.5 s.
     g.store->SetFloat("Damage", 20);
     g.store->SetFloat("FeverTime", 1e6f);
+    g.store->SetFloat("Coin", 100);
+    g.store->SetFloat("Drone_Num", 9);
+    if (!g.Call("Airplane", "Buy_Drone") || g.store->GetFloat("Drone_speed", 0) != 0.5f) {
+      state.SkipWithError("the drone was not bought at its top level");
+      return;
+    }
   } else if (load == Load::Typical) {
     g.store->SetFloat("Damage", 5);
   }

@@ -43,7 +43,13 @@ struct PhysicsWorld::Impl final : b2ContactListener {
     uint64_t user = 0;
   };
 
-  explicit Impl(float gravity_y) : world(b2Vec2(0.0f, gravity_y)) { world.SetContactListener(this); }
+  explicit Impl(float gravity_y) : world(b2Vec2(0.0f, gravity_y)) {
+    world.SetContactListener(this);
+    // Nothing on the field is fast or thin enough to pass through the ground within one step (the
+    // fastest solid thing, a stone falling the field's height, moves about 0.2 units per step), and
+    // the time-of-impact pass was a quarter of the busiest frame.
+    world.SetContinuousPhysics(false);
+  }
 
   void BeginContact(b2Contact* contact) override {
     const Record* a = RecordOf(contact->GetFixtureA());

@@ -155,6 +155,16 @@ TEST_F(PhysicsWorldTest, SolidBodyRestingOnGroundReportsOnce) {
   EXPECT_NEAR(Y(box), 1.0f, 0.02f);  // standing on the ground's top at 0.5
 }
 
+TEST_F(PhysicsWorldTest, StoneFallingTheFieldsHeightLandsOnTheThinGroundStrip) {
+  // The field's ground strip (0.4 units thick) and a death-effect stone dropped from the top of the
+  // field: it must land on the strip, not pass through it.
+  world_.Create(Box(BodyKind::Static, 0, 0, 3.6f, 0.2f, false, 1), kGround);
+  const BodyId stone = world_.Create(Box(BodyKind::Dynamic, 0, 6, 0.16f, 0.16f, false, 1), 1);
+  const std::vector<ContactPair> out = Run(3);
+  EXPECT_EQ(Count(out, 1, kGround), 1);
+  EXPECT_NEAR(Y(stone), 0.36f, 0.02f);
+}
+
 TEST_F(PhysicsWorldTest, BombHitsGravityFreeTriggerMonsterThatNeverMoves) {
   world_.Create(Ground(), kGround);
   // Standing clear of the ground, so the only pairs are the bomb's.
