@@ -104,6 +104,13 @@ void BM_FrameRender(benchmark::State& state) {
     Tap(*game, TapTarget(*game, "Bomb_10_Choice"));
     for (int i = 0; i < 130; ++i) game->Step(1.0f / 60);
   }
+  if (state.range(1) == -2) {  // a dungeon run: opened from the map screen and entered
+    Tap(*game, TapTarget(*game, "MainMenuOpen", 2));
+    for (int i = 0; i < 60; ++i) game->Step(1.0f / 60);  // the last bombs land
+    Tap(*game, game->engine().scene()->FindPath("Canvas/Menu/Battle/DungeonButton"));
+    Tap(*game, TapTarget(*game, "Entrance"));
+    if (game->store().GetFloat("boss_Check", 0) != 2) return state.SkipWithError("the dungeon run did not start");
+  }
   platform::GameObject* attack = TapTarget(*game, "launch_bomb");
   SDL_Renderer* r = game->sdl_renderer();
   double game_ms = 0, bare_ms = 0;
@@ -126,16 +133,18 @@ void BM_FrameRender(benchmark::State& state) {
   }
   state.counters["frame_ms"] = game_ms / double(n);
   state.counters["bare_ms"] = bare_ms / double(n);
-  state.counters["goal_ms"] = 8;
+  state.counters["goal_ms"] = state.range(1) == -2 ? 4 : 8;
   state.counters["objects"] = double(game->renderer().drawn());
   game.reset();
   fs::remove_all(dir);
 }
 // Arguments: the window width (720: the canvas at its own size; 405: the default window) and the
-// menu screen open (-1: the battle alone; 3, the draw screen, with its eleven-item window open).
+// menu screen open (-1: the battle alone; -2: a dungeon run; 3, the draw screen, with its eleven-item
+// window open).
 BENCHMARK(BM_FrameRender)
     ->ArgNames({"width", "menu"})
     ->Args({720, -1})
+    ->Args({720, -2})
     ->Args({720, 0})
     ->Args({720, 1})
     ->Args({720, 2})
