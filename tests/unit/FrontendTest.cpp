@@ -1145,5 +1145,81 @@ TEST_F(FrontendTest, ThePreviewIsDrawnOnItsLandscapeCanvasAndSteps) {
   EXPECT_EQ(portrait.h, int(kCanvasH));
 }
 
+// The drone page from buying to an attempt, then the dungeon from its screen through a run to the
+// result panel, each drawn, different from what was there before, and with every label in its box.
+TEST_F(FrontendTest, DronePageAndDungeonRunAreDrawnAndLegible) {
+  GameWindow& game = Open();
+  game.store().SetFloat("First_check", 1);
+  game.store().SetFloat("Coin", 100);
+  game.store().SetFloat("Cash", 100);
+  game.store().SetFloat("Drone_Num", 8);
+  Load();
+  CloseHelp();
+  Frames(30);
+  const Frame field = Draw();
+  auto legible = [&](const char* what) {
+    const Frame f = Draw();
+    EXPECT_GT(Variance(f), 400) << what;
+    EXPECT_TRUE(Overflowing().empty()) << what << ": " << ::testing::PrintToString(Overflowing());
+    return f;
+  };
+  auto at = [&](const char* path) {
+    GameObject* o = Scene().FindPath(path);
+    EXPECT_TRUE(o && o->visible()) << path << " is not on screen";
+    return o;
+  };
+
+  GameObject* equipment = ControlFor("MainMenuOpen", 1);
+  ASSERT_TRUE(equipment);
+  Click(*equipment);
+  ASSERT_TRUE(ControlFor("next", 2));
+  Click(*ControlFor("next", 2));
+  const Frame unowned = legible("drone page, not owned");
+  GameObject* buy = at("Canvas/Menu/Equipment/DronePage/Buy");
+  ASSERT_TRUE(buy);
+  Click(*buy);
+  EXPECT_EQ(game.store().GetFloat("Drone_Check", 0), 1);
+  GameObject* page = at("Canvas/Menu/Equipment/DronePage/Card");
+  ASSERT_TRUE(page);
+  EXPECT_GT(Difference(unowned, legible("drone page, owned"), ScreenLayout::BoxOf(*page)), 2) << "buying changed nothing on the page";
+  GameObject* upgrade = at("Canvas/Menu/Equipment/DronePage/Upgrade");
+  ASSERT_TRUE(upgrade);
+  Click(*upgrade);
+  EXPECT_EQ(game.store().GetFloat("Cash", 0), 75);
+  legible("drone page, result banner");
+  Click(*equipment);
+
+  GameObject* maps = ControlFor("MainMenuOpen", 2);
+  ASSERT_TRUE(maps);
+  Click(*maps);
+  GameObject* entry = at("Canvas/Menu/Battle/DungeonButton");
+  ASSERT_TRUE(entry);
+  Click(*entry);
+  Frames(2);
+  GameObject* screen = at("Canvas/Menu/DungeonScreen/Panel");
+  ASSERT_TRUE(screen);
+  EXPECT_GT(Difference(field, legible("dungeon screen"), ScreenLayout::BoxOf(*screen)), 5);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ControlFor("next", 1));
+    Click(*ControlFor("next", 1));
+    legible("dungeon screen, next monster");
+  }
+  GameObject* enter = ControlFor("Entrance");
+  ASSERT_TRUE(enter);
+  Click(*enter);
+  EXPECT_EQ(game.store().GetFloat("boss_Check", 0), 2);
+  Frames(60);
+  ScreenBox top = WholeCanvas();
+  top.cy = 330, top.h = 500;
+  EXPECT_GT(Difference(field, legible("dungeon run"), top), 5) << "the run looks like the ordinary field";
+  Frames(30 * 60);
+  EXPECT_EQ(game.store().GetFloat("boss_Check", 0), 0);
+  GameObject* result = at("Canvas/DungeonFrame/Result");
+  ASSERT_TRUE(result);
+  EXPECT_GT(Difference(field, legible("dungeon result"), ScreenLayout::BoxOf(*result)), 5);
+  Click(*at("Canvas/DungeonFrame/Result/Close"));
+  EXPECT_FALSE(result->visible());
+}
+
 }  // namespace
 }  // namespace bombard::frontend
