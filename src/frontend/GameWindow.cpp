@@ -128,6 +128,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
   w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);
+  if (w->recorder_.is_open()) w->overlay_->on_action = [r = &w->recorder_](const char* a) { r->Video(a); };
   *failure = Failure::None;
   return w;
 }
@@ -257,11 +258,12 @@ bool GameWindow::Turn(int wait_ms) {
 void GameWindow::Step(float dt) {
   ++frames_run_;
   engine_->RunFrame(dt);
+  if (recorder_.is_open()) recorder_.Frame(dt);
+  // After the frame is recorded, so that a replay finishes the video between the same two frames.
   const bool video_was_shown = overlay_->active();
   overlay_->Update(dt);
   // The video plays on its own clock, and its end uncovers the scene: draw both.
   if (video_was_shown || overlay_->active()) redraw_ = true;
-  if (recorder_.is_open()) recorder_.Frame(dt);
   AfterFrame();
 }
 

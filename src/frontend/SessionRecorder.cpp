@@ -166,6 +166,12 @@ void SessionRecorder::Control(const platform::Scene& scene, const GameObject& co
   }
 }
 
+void SessionRecorder::Video(const std::string& action) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  Line("ad " + action);
+}
+
 void SessionRecorder::Key(platform::Key key, bool down) {
   if (!out_.is_open()) return;
   FlushFrames();

@@ -25,6 +25,8 @@ class SessionRecorder {
   void Key(platform::Key key, bool down);
   // A finger went down at canvas point (x, y).
   void Touch(float x, float y);
+  // The player's side of a shown video: "earn", "close" or "leave".
+  void Video(const std::string& action);
   // A frame of `dt` seconds ran.
   void Frame(float dt);
   // Ends the file with a check of every stored value and closes it. Call after the last frame.

@@ -34,6 +34,14 @@ ScreenBox VideoOverlay::CloseBox() {
   return b;
 }
 
+void VideoOverlay::Act(const char* action) {
+  const std::string a = action;
+  if (a == "earn") service_.Earn();
+  else if (a == "close") service_.Close();
+  else service_.Leave();
+  if (on_action) on_action(action);
+}
+
 void VideoOverlay::Update(float dt) {
   const bool showing = service_.Video().Showing();
   if (showing && !active_) {
@@ -51,7 +59,7 @@ void VideoOverlay::Update(float dt) {
   left_ = std::max(0.0f, left_ - dt);
   if (left_ <= 0) {
     earned_ = true;
-    service_.Earn();
+    Act("earn");
   }
 }
 
@@ -59,7 +67,7 @@ bool VideoOverlay::Handle(const SDL_Event& e) {
   if (!active_) return false;
   switch (e.type) {
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) service_.Leave();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Act("leave");
       return false;  // the window still sees its own events (closing it)
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) pressed_close_ = CloseBox().Contains(float(e.button.x), float(e.button.y));
@@ -68,7 +76,7 @@ bool VideoOverlay::Handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT && pressed_close_ && !closing_ &&
           CloseBox().Contains(float(e.button.x), float(e.button.y))) {
         closing_ = true;  // once: the service's closed event ends the overlay on its next frame
-        service_.Close();
+        Act("close");
       }
       pressed_close_ = false;
       return true;

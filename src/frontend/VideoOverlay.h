@@ -3,6 +3,7 @@
 // short countdown with a close control. The reward is earned when the countdown ends; closing
 // earlier earns nothing; the window losing focus is the player leaving the application. It takes
 // every pointer event while it shows. Use from the window's thread.
+#include <functional>
 #include <string>
 
 #include "frontend/ScreenLayout.h"
@@ -18,6 +19,8 @@ class TextRenderer;
 class VideoOverlay {
  public:
   explicit VideoOverlay(platform::AdService& service) : service_(service) {}
+  // Told of each of the player's actions on the video ("earn", "close", "leave"), for a recording.
+  std::function<void(const char* action)> on_action;
 
   // Once per frame after the game's frame: follows the service and counts the video down.
   void Update(float dt);
@@ -33,6 +36,7 @@ class VideoOverlay {
   static ScreenBox CloseBox();
 
  private:
+  void Act(const char* action);
   platform::AdService& service_;
   bool active_ = false;
   bool earned_ = false;

@@ -64,6 +64,7 @@ void AdService::Init(const std::string& app_id) {
 }
 
 void AdService::Post(Command c) {
+  ++asked_;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     commands_.push_back(c);
@@ -90,8 +91,14 @@ void AdService::DeliverEvents() {
     // that asked nothing of the service has nothing to settle, and skips the round trip.
     settle_pending_ = false;
     Post({Kind::Tick, fill_rate_});
+  }
+  // What the game thread asked since the last frame is handled at once by the service thread (a
+  // load only sets its timer), so waiting for it costs microseconds and makes the player's earn,
+  // close and leave arrive on the very next frame. Nothing asked: no lock at all.
+  if (asked_ != settled_) {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return handled_ == posted_; });
+    settled_ = asked_;
   }
   if (!events_.TakeAll(&delivering_)) return;
   for (Event e : delivering_) {

@@ -92,7 +92,8 @@ class AdService {
   const AdSettings& settings() const { return settings_; }
 
   // Engine side, once per frame in the input phase: hands the waiting events to the handlers, in
-  // the order the service raised them.
+  // the order the service raised them. What the game side and the player side asked before it has
+  // been handled by then (a load's delay aside).
   void DeliverEvents();
 
   // --- Player side (any time on the game thread) ---
@@ -132,6 +133,7 @@ class AdService {
   double fill_rate_;
   EventQueue<Event> events_;
   std::vector<Event> delivering_;
+  uint64_t asked_ = 0, settled_ = 0;  // game thread: commands posted, and posted as of the last wait
 
   // Shared with the service thread.
   std::mutex mutex_;

@@ -973,9 +973,10 @@ TEST_F(FrontendTest, RewardScreensAreDrawnAndReadable) {
 
 // A rewarded video through real SDL input: the buff screen's video control shows our overlay over
 // the game, the countdown earns the reward, the close control ends it. A second video closed at
-// once earns nothing. The events reach the log.
+// once earns nothing. The events reach the log, and the recorded session replays to the same store.
 TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
-  Open();
+  const std::string record = (dir_ / "video.scn").string();
+  Open(7, record);
   Load();
   CloseHelp();
   auto until = [&](const std::function<bool()>& done) {
@@ -1021,6 +1022,22 @@ TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
   const auto& log = game_->app().LogLines();
   for (const char* line : {"OnAdLoaded", "View Ad", "OnAdOpening", "OnAdStarted", "OnAdRewarded", "OnAdClosed"})
     EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+
+  game_.reset();  // ends the recording, with a check of every stored value
+  const char* bin = std::getenv("BOMBARD_BIN");
+  if (!bin || !*bin) GTEST_SKIP() << "BOMBARD_BIN (the game's binary) is not set; ctest sets it";
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("ad earn"), std::string::npos);
+  EXPECT_NE(text.str().find("ad close"), std::string::npos);
+  const std::string replay = (dir_ / "replay.db").string();
+  FILE* p = popen((std::string(bin) + " scenario --store " + replay + " " + record + " 2>&1").c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) output += buf;
+  EXPECT_EQ(pclose(p), 0) << output;
 }
 
 }  // namespace
