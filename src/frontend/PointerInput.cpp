@@ -34,7 +34,7 @@ void PointerInput::AttackKey(int32_t key, bool down) {
   if (down) {
     if (keys_held_.count(key)) return;
     if (platform::GameObject* attack = ReachableAttackControl(*scene)) {
-      keys_held_[key] = {attack->id(), 0, scene};
+      keys_held_[key] = {attack->id(), scene};
       QueueControl(*attack, ControlEventKind::Press);
     }
     return;
@@ -52,51 +52,21 @@ void PointerInput::AttackKey(int32_t key, bool down) {
 
 void PointerInput::QueueControl(platform::GameObject& control, ControlEventKind kind) {
   engine_.input().QueueControl(control.id(), kind);
-  if (recorder_ && engine_.scene()) recorder_->Control(*engine_.scene(), control, kind);
+  if (engine_.scene()) OnControl(*engine_.scene(), control, kind);
+}
+
+void PointerInput::OnControl(const platform::Scene& scene, const platform::GameObject& control,
+                             ControlEventKind kind) {
+  if (recorder_) recorder_->Control(scene, control, kind);
+}
+
+void PointerInput::OnTouch(float x, float y) {
+  if (recorder_) recorder_->Touch(x, y);
 }
 
 void PointerInput::QueueKey(platform::Key key, bool down) {
   engine_.input().QueueKey(key, down);
   if (recorder_) recorder_->Key(key, down);
-}
-
-int32_t PointerInput::FingerIndex(int64_t finger) {
-  if (auto it = held_.find(finger); it != held_.end()) return it->second.index;
-  for (int32_t i = 0;; ++i) {
-    bool used = false;
-    for (const auto& [id, h] : held_) used = used || h.index == i;
-    if (!used) return i;
-  }
-}
-
-void PointerInput::Down(int64_t finger, float x, float y) {
-  platform::Scene* scene = engine_.scene();
-  if (!scene) return;
-  if (x < 0 || y < 0 || x > ScreenLayout::CanvasW() || y > ScreenLayout::CanvasH()) return;  // on the bars beside the canvas
-  Held h;
-  h.index = FingerIndex(finger);
-  h.scene = scene;
-  if (platform::GameObject* control = ScreenLayout::ControlAt(*scene, x, y)) {
-    h.control = control->id();
-    QueueControl(*control, ControlEventKind::Press);
-  }
-  engine_.input().QueueTouch({h.index, platform::TouchPhase::Began, x, y});
-  if (recorder_) recorder_->Touch(x, y);
-  held_[finger] = h;
-}
-
-void PointerInput::Up(int64_t finger, float x, float y) {
-  auto it = held_.find(finger);
-  if (it == held_.end()) return;
-  const Held h = it->second;
-  held_.erase(it);
-  platform::Scene* scene = engine_.scene();
-  if (!scene || scene != h.scene) return;  // the scene changed while the finger was down
-  if (platform::GameObject* control = h.control ? scene->ById(h.control) : nullptr) {
-    QueueControl(*control, ControlEventKind::Release);
-    if (ScreenLayout::ControlAt(*scene, x, y) == control) QueueControl(*control, ControlEventKind::Tap);
-  }
-  engine_.input().QueueTouch({h.index, platform::TouchPhase::Ended, x, y});
 }
 
 bool PointerInput::Handle(const SDL_Event& e) {

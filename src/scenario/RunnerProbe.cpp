@@ -17,6 +17,7 @@ void RunnerProbe::Describe(platform::Describer<RunnerProbe>& d) {
   d.field("title", &RunnerProbe::title).field("angle", &RunnerProbe::angle).field("values", &RunnerProbe::values);
   d.field("names", &RunnerProbe::names).field("Button", &RunnerProbe::Button).field("Bar", &RunnerProbe::Bar);
   d.field("Icon", &RunnerProbe::Icon).field("Panel", &RunnerProbe::Panel).field("Entry", &RunnerProbe::Entry);
+  d.field("Cover", &RunnerProbe::Cover);
   d.field("inner", &RunnerProbe::inner).field("parts", &RunnerProbe::parts).field("spawn", &RunnerProbe::spawn);
   d.field("popup", &RunnerProbe::popup).field("helper", &RunnerProbe::helper);
   d.field("frames", &RunnerProbe::frames).field("taps", &RunnerProbe::taps).field("backs", &RunnerProbe::backs);

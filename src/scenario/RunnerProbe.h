@@ -32,6 +32,7 @@ class RunnerProbe : public platform::Behaviour {
   platform::GameObject* Icon = nullptr;    // an image only
   platform::GameObject* Panel = nullptr;   // hidden at start; holds the inner part
   platform::GameObject* Entry = nullptr;   // an input field; ending an edit calls Entered
+  platform::GameObject* Cover = nullptr;   // a picture over Button, hidden at start
   RunnerPart* inner = nullptr;
   std::vector<RunnerPart*> parts;
   platform::Template* spawn = nullptr;

@@ -65,6 +65,15 @@ bool Build(Scene& s) {
 
   probe->parts = {AddPart(s, "Part0", canvas), AddPart(s, "Part1", canvas)};
 
+  // A picture over the button (drawn after it), hidden at start: shown, it takes the finger.
+  GameObject* cover = s.NewObject("Cover", canvas);
+  cover->image.emplace();
+  cover->image->picture = "Panel";
+  cover->width = 2;
+  cover->height = 2;
+  cover->SetActive(false);
+  probe->Cover = cover;
+
   platform::Template* extra = s.NewTemplate("Extra");
   extra->root()->tag = "part";
   extra->root()->Add<RunnerPart>();

@@ -71,6 +71,7 @@ bool ScenarioSession::Execute(const Words& w) {
       {"advance", &ScenarioSession::Advance}, {"frametime", &ScenarioSession::FrameTime},
       {"call", &ScenarioSession::Call},       {"tap", &ScenarioSession::Control},
       {"press", &ScenarioSession::Control},   {"release", &ScenarioSession::Control},
+      {"click", &ScenarioSession::Point},
       {"key", &ScenarioSession::KeyEvent},    {"touch", &ScenarioSession::Touch},
       {"type", &ScenarioSession::Type},       {"show", &ScenarioSession::ShowHide},
       {"hide", &ScenarioSession::ShowHide},   {"set", &ScenarioSession::Set},
@@ -341,16 +342,38 @@ bool ScenarioSession::Call(const Words& w) {
 }
 
 bool ScenarioSession::Control(const Words& w) {
+  if (!Is(w[0], "tap") && w.size() == 3) return Point(w);
   ScenarioAddress a;
   GameObject* o = nullptr;
   std::string error;
-  if (!NeedCount(w, 2, "tap|press|release OBJ.FIELD") || !NeedScene() || !Address(w[1], &a)) return false;
+  if (!NeedCount(w, 2, "tap|press|release OBJ.FIELD, press|release X Y") || !NeedScene() || !Address(w[1], &a)) return false;
   if (!ScenarioAccess::ResolveObject(*engine_.scene(), a, &o, &error)) return Fail(error);
   if (!o->button) return Fail(a.text + " is not a button");
   const auto kind = Is(w[0], "tap")     ? platform::ControlEventKind::Tap
                     : Is(w[0], "press") ? platform::ControlEventKind::Press
                                         : platform::ControlEventKind::Release;
   engine_.input().QueueControl(o->id(), kind);
+  return true;
+}
+
+bool ScenarioSession::Point(const Words& w) {
+  const std::string name = w[0].text;
+  double x = 0, y = 0;
+  if (!NeedCount(w, 3, (name + " X Y").c_str()) || !NeedScene() || !NumberWord(w[1], (name + " X").c_str(), &x) ||
+      !NumberWord(w[2], (name + " Y").c_str(), &y))
+    return false;
+  if (!platform::Pointer::OnCanvas(float(x), float(y)))
+    return Fail(name + " point must lie on the 720x1280 canvas");
+  // One finger, hit-tested as the window's mouse is.
+  constexpr int64_t kFinger = 0;
+  if (Is(w[0], "release")) {
+    if (!pointer_.IsDown(kFinger)) return Fail("release X Y: no finger is down (press X Y first)");
+    pointer_.Up(kFinger, float(x), float(y));
+    return true;
+  }
+  if (pointer_.IsDown(kFinger)) return Fail(name + " X Y: the finger is still down (release X Y first)");
+  pointer_.Down(kFinger, float(x), float(y));
+  if (Is(w[0], "click")) pointer_.Up(kFinger, float(x), float(y));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/AppServices.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 #include "scenario/ScenarioAddress.h"
 #include "scenario/ScenarioParser.h"
@@ -57,6 +58,8 @@ class ScenarioSession {
   bool FrameTime(const Words& w);
   bool Call(const Words& w);
   bool Control(const Words& w);
+  // click / press / release at a canvas point.
+  bool Point(const Words& w);
   bool KeyEvent(const Words& w);
   bool Touch(const Words& w);
   bool Type(const Words& w);
@@ -99,6 +102,7 @@ class ScenarioSession {
   platform::AppServices app_;
   platform::AdService ads_;  // settles every frame: loads complete on the frame after the request
   platform::Engine engine_;
+  platform::Pointer pointer_{engine_};
   float frame_time_ = 1.0f / 60.0f;
   bool checks_failed_ = false;
 };

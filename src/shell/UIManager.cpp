@@ -4,6 +4,7 @@
 #include "platform/AppServices.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/ScreenLayout.h"
 #include "rewards/ADService.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
@@ -38,7 +39,11 @@ void UIManager::ShowPanel(platform::GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-platform::Vec3 UIManager::ScreenToWorld(float x, float y) { return {(x - 360.0f) / 100.0f, (640.0f - y) / 100.0f, 0}; }
+platform::Vec3 UIManager::ScreenToWorld(float x, float y) {
+  platform::Vec3 world;
+  platform::ScreenLayout::ScreenToWorld(x, y, &world.x, &world.y);
+  return world;
+}
 
 std::string UIManager::FormatGold(float gold) const { return bombard::FormatGold(gold); }
 

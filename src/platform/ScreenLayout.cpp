@@ -1,22 +1,20 @@
-#include "frontend/ScreenLayout.h"
+#include "platform/ScreenLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace bombard::frontend {
-
-using platform::GameObject;
+namespace bombard::platform {
 
 namespace {
 float canvas_w = kCanvasW, canvas_h = kCanvasH;
 
 // The camera's position for `o`: none for the screen layer under "Canvas".
-platform::Vec3 CameraFor(const GameObject& o) {
+Vec3 CameraFor(const GameObject& o) {
   const GameObject* root = &o;
   while (root->parent()) root = root->parent();
   if (root->name == "Canvas" || !o.scene()) return {};
   const GameObject* camera = o.scene()->MainCamera();
-  return camera ? camera->WorldPosition() : platform::Vec3{};
+  return camera ? camera->WorldPosition() : Vec3{};
 }
 }  // namespace
 
@@ -36,8 +34,8 @@ void ScreenLayout::ScreenToWorld(float sx, float sy, float* wx, float* wy) {
 
 ScreenBox ScreenLayout::BoxOf(const GameObject& o) {
   ScreenBox b;
-  const platform::Vec3 p = o.WorldPosition() - CameraFor(o);
-  const platform::Vec3 s = o.WorldScale();
+  const Vec3 p = o.WorldPosition() - CameraFor(o);
+  const Vec3 s = o.WorldScale();
   WorldToScreen(p.x, p.y, &b.cx, &b.cy);
   b.px_per_unit = std::fabs(s.y) * kPixelsPerUnit;
   b.w = o.width * std::fabs(s.x) * kPixelsPerUnit;
@@ -62,7 +60,7 @@ void Walk(GameObject* o, const GameObject* field, const std::vector<GameObject*>
 
 }  // namespace
 
-void ScreenLayout::DrawOrder(const platform::Scene& scene, std::vector<GameObject*>* out) {
+void ScreenLayout::DrawOrder(const Scene& scene, std::vector<GameObject*>* out) {
   out->clear();
   // The field's layer: copies placed at the root after the tree that holds it are its effects.
   const GameObject* field = nullptr;
@@ -90,7 +88,7 @@ ScreenBox ScreenLayout::HitBox(const GameObject& o) {
   return b;
 }
 
-GameObject* ScreenLayout::ControlAt(const platform::Scene& scene, float x, float y) {
+GameObject* ScreenLayout::ControlAt(const Scene& scene, float x, float y) {
   std::vector<GameObject*> order;
   DrawOrder(scene, &order);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -113,4 +111,4 @@ GameObject* ScreenLayout::ControlAt(const platform::Scene& scene, float x, float
   return nullptr;
 }
 
-}  // namespace bombard::frontend
+}  // namespace bombard::platform
