@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "BareWindow.h"
 #include "frontend/GameWindow.h"
 #include "frontend/ScreenLayout.h"
 
@@ -173,16 +174,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     game.reset();
     fs::remove_all(dir);
 
-    const auto b0 = Clock::now();
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-    bare_ms += Ms(Clock::now() - b0);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
-    SDL_Quit();
+    bare_ms += BareWindowFirstFrameMs();
     ++n;
   }
   state.counters["start_ms"] = start_ms / double(n);

@@ -6,17 +6,16 @@
 #include <functional>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "frontend/ArtPainters.h"
 
 namespace bombard::frontend {
 
 namespace {
 
-struct Job {
-  std::string name;
-  std::function<PixelCanvas(int*)> paint;
-  bool opaque = false;
-};
+using Job = ArtBook::Job;
 
 std::vector<Job> Jobs() {
   std::vector<Job> jobs;
@@ -49,12 +48,12 @@ std::vector<Job> Jobs() {
                          "Icon_Draw", "Icon_Relic", "Rays"}) {
     const std::string name = ui;
     // "White" is solid: drawn untinted or with an opaque tint it is a plain copy, not a blend.
-    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, name == "White"});
+    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, name == "White", true});
   }
   for (const std::string& name : RewardPictureNames()) add(name, [name] { return PaintReward(name); });
   for (const char* face : kTintedFaces) {
     const std::string name = TintedFace(face);
-    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false});
+    jobs.push_back({name, [name](int* slice) { return PaintUi(name, slice); }, false, true});
   }
   return jobs;
 }
@@ -66,43 +65,89 @@ std::vector<std::pair<std::string, std::string>> Aliases() {
   return out;
 }
 
+// Painters give way to the game thread (a thread's nice value is its own on Linux).
+void LowerPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10); }
+
 }  // namespace
 
-void ArtBook::PaintAll() {
-  const auto t0 = std::chrono::steady_clock::now();
+ArtBook::~ArtBook() { Join(); }
+
+void ArtBook::StartPainting() {
+  if (!slots_.empty()) return;
+  start_ = std::chrono::steady_clock::now();
   std::vector<Job> jobs = Jobs();
-  std::vector<std::shared_ptr<Picture>> done(jobs.size());
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      auto p = std::make_shared<Picture>();
-      p->pixels = jobs[i].paint(&p->slice);
-      p->width = p->pixels.width();
-      p->height = p->pixels.height();
-      p->opaque = jobs[i].opaque;
-      done[i] = std::move(p);
-    }
-  };
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);
-  worker();
-  for (auto& t : threads) t.join();
-  for (size_t i = 0; i < jobs.size(); ++i)
-    if (done[i]->width > 0) pictures_[jobs[i].name] = done[i];
+  // The screen pictures first (the intro draws only those), then the rest in their order.
+  std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.screen; });
+  for (Job& j : jobs) {
+    auto slot = std::make_unique<Slot>();
+    slot->job = std::move(j);
+    index_[slot->job.name] = slots_.size();
+    slots_.push_back(std::move(slot));
+  }
   for (const auto& [alias, of] : Aliases())
-    if (auto it = pictures_.find(of); it != pictures_.end()) pictures_[alias] = it->second;
-  paint_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (auto it = index_.find(of); it != index_.end()) index_[alias] = it->second;
+  left_ = slots_.size();
+  // Leave a core to the game thread; on one core the pictures are painted as they are asked for.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = std::clamp(cores - 1, 0u, 7u);
+  for (unsigned t = 0; t < n; ++t)
+    threads_.emplace_back([this] {
+      LowerPriority();
+      for (size_t i; (i = next_.fetch_add(1)) < slots_.size();) Paint(i);
+    });
+}
+
+void ArtBook::PaintAll() {
+  StartPainting();
+  for (size_t i = 0; i < slots_.size(); ++i) Paint(i);
+  Join();
+}
+
+void ArtBook::Join() {
+  next_.store(slots_.size());  // nothing new is taken
+  for (auto& t : threads_) t.join();
+  threads_.clear();
+}
+
+void ArtBook::Paint(size_t i) const {
+  Slot& s = *slots_[i];
+  bool expected = false;
+  if (s.claimed.compare_exchange_strong(expected, true)) {
+    auto p = std::make_shared<Picture>();
+    p->pixels = s.job.paint(&p->slice);
+    p->width = p->pixels.width();
+    p->height = p->pixels.height();
+    p->opaque = s.job.opaque;
+    std::lock_guard<std::mutex> lock(mutex_);
+    s.picture = std::move(p);
+    if (--left_ == 0)
+      paint_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    done_.notify_all();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);  // another thread paints it: wait for it
+  done_.wait(lock, [&] { return s.picture != nullptr; });
 }
 
 const Picture* ArtBook::Find(const std::string& name) const {
-  auto it = pictures_.find(name);
-  return it == pictures_.end() ? nullptr : it->second.get();
+  auto it = index_.find(name);
+  if (it == index_.end()) return nullptr;
+  Paint(it->second);
+  const Picture* p = slots_[it->second]->picture.get();
+  return p && p->width > 0 ? p : nullptr;
+}
+
+bool ArtBook::Has(const std::string& name) const { return Find(name) != nullptr; }
+
+double ArtBook::paint_seconds() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paint_seconds_;
 }
 
 std::vector<std::string> ArtBook::Names() const {
   std::vector<std::string> out;
-  for (const auto& [name, p] : pictures_) out.push_back(name);
+  for (const auto& [name, i] : index_)
+    if (Find(name)) out.push_back(name);
   return out;
 }
 
@@ -134,8 +179,12 @@ std::vector<std::string> ArtBook::GameNames() {
   return out;
 }
 
-void ArtBook::ReleasePixels() {
-  for (auto& [name, p] : pictures_) p->pixels.Release();
+void ArtBook::ReleasePixels(const std::string& name) {
+  auto it = index_.find(name);
+  if (it == index_.end()) return;
+  Paint(it->second);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (const auto& p = slots_[it->second]->picture) p->pixels.Release();
 }
 
 }  // namespace bombard::frontend

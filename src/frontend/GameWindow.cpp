@@ -104,13 +104,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->text_ = TextRenderer::Open(w->sdl_renderer_, fonts + "/NanumGothic.ttf", fonts + "/NanumGothicBold.ttf", error);
   if (!w->text_) return nullptr;
 
-  w->art_.PaintAll();
-  const auto t0 = std::chrono::steady_clock::now();
+  w->art_.StartPainting();  // in the background: each picture is waited for when first drawn
   w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get());
-  if (!w->scene_renderer_->Upload(w->art_, error)) return nullptr;
+  w->scene_renderer_->SetArt(&w->art_);
   w->scene_renderer_->SetTextEntry(&w->text_entry_);
-  w->art_.ReleasePixels();
-  w->upload_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
   w->audio_ = std::make_unique<MixerAudio>();
   if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
@@ -290,6 +287,7 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
 
 void GameWindow::AfterFrame() {
   app_.Reap();
+  audio_->Poll();
   const platform::AppServices::Resolution& want = app_.RequestedResolution();
   if (want.w != applied_.w || want.h != applied_.h || want.full_screen != applied_.full_screen) ApplyResolution(want);
   UpdateBanner();

@@ -94,8 +94,8 @@ class GameWindow {
   SDL_Window* window() const { return window_; }
   SDL_Renderer* sdl_renderer() const { return sdl_renderer_; }
   bool software() const { return software_; }
-  // Seconds spent painting the art and turning it into textures, at start.
-  double art_seconds() const { return art_.paint_seconds() + upload_seconds_; }
+  // Seconds the background painting of the art took (0 while it is still going on).
+  double art_seconds() const { return art_.paint_seconds(); }
   // Whether the game asked to quit.
   bool QuitRequested() const { return app_.QuitRequested(); }
 
@@ -124,7 +124,6 @@ class GameWindow {
   bool software_ = true;
   std::unique_ptr<TextRenderer> text_;
   ArtBook art_;
-  double upload_seconds_ = 0;
   std::unique_ptr<SceneRenderer> scene_renderer_;
   std::unique_ptr<MixerAudio> audio_;
   DesktopServices app_;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "frontend/SoundSynth.h"
 
 namespace bombard::frontend {
@@ -57,18 +60,42 @@ MixerAudio::MixerAudio() {
   }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
-  for (const std::string& name : SoundSynth::ClipNames()) {
-    const std::vector<float> mono = SoundSynth::Make(name, rate);
-    Clip& c = clips_[name];
-    c.samples.resize(mono.size() * channels);
-    for (size_t i = 0; i < mono.size(); ++i)
-      for (int ch = 0; ch < channels; ++ch) c.samples[i * channels + ch] = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), Uint32(c.samples.size() * sizeof(int16_t)));
-  }
   open_ = true;
+  // The clips are synthesised on a thread of their own, so the first frame does not wait for
+  // them; a clip asked for before they are ready is not heard, the music starts when it is.
+  synth_ = std::thread([this, rate, channels] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    std::map<std::string, Clip> made;
+    for (const std::string& name : SoundSynth::ClipNames()) {
+      const std::vector<float> mono = SoundSynth::Make(name, rate);
+      Clip& c = made[name];
+      c.samples.resize(mono.size() * channels);
+      for (size_t i = 0; i < mono.size(); ++i)
+        for (int ch = 0; ch < channels; ++ch)
+          c.samples[i * channels + ch] = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
+    }
+    std::lock_guard<std::mutex> lock(synth_mutex_);
+    synthesised_ = std::move(made);
+    synth_done_ = true;
+  });
+}
+
+void MixerAudio::Poll() {
+  if (!open_ || adopted_) return;
+  {
+    std::lock_guard<std::mutex> lock(synth_mutex_);
+    if (!synth_done_) return;
+    clips_ = std::move(synthesised_);
+  }
+  synth_.join();
+  adopted_ = true;
+  for (auto& [name, c] : clips_)
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), Uint32(c.samples.size() * sizeof(int16_t)));
+  if (!Muted(platform::Channel::Music)) StartMusic();
 }
 
 MixerAudio::~MixerAudio() {
+  if (synth_.joinable()) synth_.join();
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [name, c] : clips_)
@@ -84,6 +111,7 @@ void MixerAudio::Output(platform::Channel channel, const std::string& clip, bool
     return;
   }
   if (!open_) return;
+  Poll();
   auto it = clips_.find(clip);
   if (it == clips_.end() || !it->second.chunk) return;
   const int ch = Mix_PlayChannel(channel == platform::Channel::Music ? kMusicChannel : -1, it->second.chunk, 0);

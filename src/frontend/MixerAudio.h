@@ -2,7 +2,9 @@
 // The game's sound through SDL2_mixer: the synthesised clips on an effects channel group and the
 // music loop on a channel of its own. Without an audio device the game runs silently.
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -13,7 +15,7 @@ namespace bombard::frontend {
 
 class MixerAudio : public platform::Audio {
  public:
-  // Opens the audio device and synthesises every clip. Call after SDL_Init.
+  // Opens the audio device and starts synthesising every clip in the background. Call after SDL_Init.
   MixerAudio();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -22,6 +24,9 @@ class MixerAudio : public platform::Audio {
   // False when there is no audio device (every play is then silent). `problem()` says why.
   bool available() const { return open_; }
   const std::string& problem() const { return problem_; }
+
+  // Takes the clips once they are synthesised (and starts the music asked for). Call every frame.
+  void Poll();
 
   // Holds every channel where it is (the window is minimized) or lets it play on.
   void Pause(bool paused);
@@ -43,6 +48,11 @@ class MixerAudio : public platform::Audio {
   std::string problem_;
   std::map<std::string, Clip> clips_;
   std::string music_;  // the loop asked for on the music channel
+  std::thread synth_;
+  std::mutex synth_mutex_;
+  std::map<std::string, Clip> synthesised_;  // handed over by the synthesis thread
+  bool synth_done_ = false;                  // under synth_mutex_
+  bool adopted_ = false;
 };
 
 }  // namespace bombard::frontend

@@ -33,41 +33,40 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text) : rende
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, e] : sized_)
     if (e.texture) SDL_DestroyTexture(e.texture);
-  std::set<SDL_Texture*> unique;
-  for (auto& [name, t] : textures_) unique.insert(t.texture);
-  for (SDL_Texture* t : unique) SDL_DestroyTexture(t);
+  for (auto& [picture, t] : made_)
+    if (t) SDL_DestroyTexture(t);
 }
 
-bool SceneRenderer::Upload(const ArtBook& art, std::string* error) {
-  std::unordered_map<const Picture*, SDL_Texture*> made;  // aliases share one texture
-  for (const std::string& name : art.Names()) {
-    const Picture* p = art.Find(name);
-    SDL_Texture*& tex = made[p];
-    if (!tex) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p->pixels.data()), p->width, p->height, 32,
-                                                          p->width * 4, SDL_PIXELFORMAT_RGBA32);
-      if (s) tex = SDL_CreateTextureFromSurface(renderer_, s);
-      SDL_FreeSurface(s);
-      if (!tex) {
-        *error = "cannot make the picture \"" + name + "\": " + SDL_GetError();
-        return false;
-      }
-      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
-    textures_[name] = {tex, p->width, p->height, p->slice, p->opaque};
-  }
-  for (const char* face : kTintedFaces) {
-    auto it = textures_.find(face), grey = textures_.find(TintedFace(face));
-    if (it != textures_.end() && grey != textures_.end()) it->second.tinted = &grey->second;
-  }
-  return true;
-}
+void SceneRenderer::SetArt(ArtBook* art) { art_ = art; }
 
 const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
   auto it = textures_.find(name);
-  if (it != textures_.end()) return &it->second;
-  if (!name.empty()) missing_.insert(name);
-  return nullptr;
+  if (it != textures_.end()) return it->second.texture ? &it->second : nullptr;
+  // First use: the picture (painted by now, or waited for) becomes a texture, shared by aliases.
+  const Picture* p = art_ && !name.empty() ? art_->Find(name) : nullptr;
+  SDL_Texture* tex = nullptr;
+  if (p) {
+    SDL_Texture*& made = made_[p];
+    if (!made) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p->pixels.data()), p->width, p->height, 32,
+                                                          p->width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (s) made = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+      if (made) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+      else std::fprintf(stderr, "bombard: cannot make the picture \"%s\": %s\n", name.c_str(), SDL_GetError());
+    }
+    tex = made;
+  }
+  Tex& t = textures_[name];
+  if (!tex) {
+    if (!name.empty()) missing_.insert(name);
+    return nullptr;
+  }
+  t = {tex, p->width, p->height, p->slice, p->opaque};
+  art_->ReleasePixels(name);
+  for (const char* face : kTintedFaces)
+    if (name == face) t.tinted = Find(TintedFace(face));
+  return &t;
 }
 
 namespace {

@@ -25,9 +25,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Turns every picture of `art` into a texture. Call once after painting, before drawing.
-  bool Upload(const ArtBook& art, std::string* error);
-  bool HasPicture(const std::string& name) const { return textures_.count(name) != 0; }
+  // The pictures to draw: each becomes a texture the first time it is drawn (waiting for its
+  // painting if need be), and its pixels are dropped then. Call once, before drawing.
+  void SetArt(ArtBook* art);
 
   // A digest of everything Draw would put on the canvas for `scene` (objects in drawing order, their
   // boxes and parts, the banner): two equal digests draw the same frame, so the window draws only
@@ -120,6 +120,8 @@ class SceneRenderer {
   size_t drawn_ = 0;
   const TextEntry* entry_ = nullptr;
   const platform::Scene* drawing_ = nullptr;
+  ArtBook* art_ = nullptr;
+  std::unordered_map<const Picture*, SDL_Texture*> made_;  // aliases share one texture
 };
 
 }  // namespace bombard::frontend

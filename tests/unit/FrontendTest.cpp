@@ -1240,3 +1240,37 @@ TEST_F(FrontendTest, DronePageAndDungeonRunAreDrawnAndLegible) {
 
 }  // namespace
 }  // namespace bombard::frontend
+
+namespace bombard::frontend {
+namespace {
+
+// The intro as a first start shows it: the terms readable over the title; a click on "agree" and
+// then on the start control brings the loading overlay, and the game follows the bar.
+TEST_F(FrontendTest, TheIntroIsDrawnAndLeadsToTheGame) {
+  GameWindow& game = Open();
+  std::string error;
+  ASSERT_TRUE(game.LoadScene("Intro", &error)) << error;
+  Frames(2);
+  const Frame terms = Draw();
+  EXPECT_GT(Variance(terms), 200);
+  EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+  EXPECT_TRUE(game.renderer().missing().empty()) << ::testing::PrintToString(game.renderer().missing());
+  GameObject* agree = ControlFor("agree");
+  ASSERT_TRUE(agree);
+  Click(*agree);
+  EXPECT_EQ(game.store().GetInt("agree", 0), 1);
+  GameObject* start = ControlFor("PlayGameScene");
+  ASSERT_TRUE(start);
+  const Frame title = Draw();
+  EXPECT_GT(Difference(terms, title, WholeCanvas()), 3) << "the terms window did not go";
+  Click(*start);
+  Frames(3);
+  const Frame loading = Draw();
+  EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+  EXPECT_GT(Difference(title, loading, WholeCanvas()), 3) << "no loading overlay";
+  for (int i = 0; i < 200 && Scene().name() == "Intro"; ++i) Frames(1);
+  EXPECT_EQ(Scene().name(), "SampleScene");
+}
+
+}  // namespace
+}  // namespace bombard::frontend
