@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/ControlSwitch.h"
+#include "combat/Damage_Spawn.h"
 #include "maps/DungeonEntry.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
@@ -16,6 +17,7 @@ void DungeonTimer::Describe(platform::Describer<DungeonTimer>& d) {
       .field("TimeText", &DungeonTimer::TimeText)
       .field("DamageText", &DungeonTimer::DamageText)
       .field("entry", &DungeonTimer::entry)
+      .field("damage_Spawn", &DungeonTimer::damage_Spawn)
       .field("time", &DungeonTimer::time);
 }
 
@@ -26,6 +28,7 @@ void DungeonTimer::Created() {
     slider->slider->SetValue(kRunSeconds);
   }
   Show();
+  if (damage_Spawn) damage_Spawn->Position();
 }
 
 void DungeonTimer::Show() {

@@ -7,6 +7,7 @@
 namespace bombard {
 
 class DungeonEntry;
+class Damage_Spawn;
 
 class DungeonTimer : public platform::Behaviour {
  public:
@@ -18,9 +19,10 @@ class DungeonTimer : public platform::Behaviour {
   platform::GameObject* TimeText = nullptr;   // seconds left
   platform::GameObject* DamageText = nullptr; // the run's total so far
   DungeonEntry* entry = nullptr;
+  Damage_Spawn* damage_Spawn = nullptr;     // moved to the dungeon's height when the run starts
   float time = kRunSeconds;
 
-  // Full bar.
+  // Full bar; the damage numbers start above the dungeon monster.
   void Created() override;
   // Counts down; at 0 ends the run and removes itself.
   void Frame() override;
