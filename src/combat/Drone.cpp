@@ -20,7 +20,15 @@ void Drone::Describe(platform::Describer<Drone>& d) {
 void Drone::Created() { StartRhythm(); }
 
 void Drone::StartRhythm() {
-  scene().calls().Repeat(this, "Launch_bullet", 0, DataController::Instance().Drone_speed());
+  float period = DataController::Instance().Drone_speed();
+  // A stored interval no level has (0, negative, not a number) would flood the field with bullets;
+  // the stored value is kept for the player's next level change to replace.
+  if (!(period >= kShortestInterval)) {
+    scene().problems().push_back("Drone: stored Drone_speed " + std::to_string(period) + " is below " +
+                                 std::to_string(kShortestInterval) + " s; firing every " + std::to_string(kFallbackInterval) + " s");
+    period = kFallbackInterval;
+  }
+  scene().calls().Repeat(this, "Launch_bullet", 0, period);
 }
 
 void Drone::SpeedChange(float what) {

@@ -16,6 +16,9 @@ class Drone : public platform::Behaviour {
   BOMBARD_BEHAVIOUR(Drone)
 
   static constexpr float kShotTime = 0.2f;
+  // Stored intervals below the shortest are not fired at; the key's default is used instead.
+  static constexpr float kShortestInterval = 0.1f;
+  static constexpr float kFallbackInterval = 10.0f;
 
   std::vector<platform::Template*> bullet;      // bullet templates; the first is fired
   platform::GameObject* bullet_Spawn = nullptr;  // muzzle point; bullets are placed under it

@@ -393,7 +393,8 @@ void Airplane::Drone_Refresh() {
   SetLabelText(Drone_Level, "LV." + GeneralText(dc.Drone_Num() + 1));
   float factor = 0;
   if (DecimalText(attack, &factor)) dc.Drone_Attack_X(factor);
-  else scene().problems().push_back("Airplane: drone attack text \"" + attack + "\" is no number");
+  else scene().Report("Airplane: drone attack text \"" + attack + "\" of level " + std::to_string(n) +
+                      " is no decimal number; write it as one in assets/tables/drones.json");
   if (drone && scene().IsLive(drone)) drone->SpeedChange(dc.Drone_Num());
   if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Dron();
 }
