@@ -1,5 +1,6 @@
 #include "rewards/ADService.h"
 
+#include <cmath>
 #include <string>
 
 #include "combat/BombSpawn.h"
@@ -21,7 +22,7 @@ constexpr double kSecond = 1.0;
 constexpr double kAutoPeriod = 0.1;
 constexpr int kGold = 0, kDamage = 1, kAuto = 2, kFree = 3;
 
-std::string Whole(float v) { return std::to_string(int64_t(v)); }
+std::string Whole(float v) { return WholeText(v); }
 
 }  // namespace
 
@@ -192,7 +193,7 @@ void ADService::AutoBomb() {
   if (bombSpawn) bombSpawn->launch_bomb();
   float& c = Counter(kAuto);
   c -= 1;
-  const std::string seconds = std::to_string(int64_t(c) / 10);
+  const std::string seconds = WholeText(std::trunc(c) / 10);
   SetLabelText(ControlAt(Time1, kAuto), kAutoRunning + seconds);
   SetLabelText(ControlAt(Time2, kAuto), seconds);
   if (c > 0) return;

@@ -6,6 +6,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "state/DataController.h"
+#include "state/GeneralText.h"
 #include "state/Rounding.h"
 
 namespace bombard {
@@ -48,10 +49,7 @@ const MissionRow kMissionTable[Achievements::kMissions] = {
 #undef BOMBARD_MISSION
 
 // A whole number as the missions print it: no separators, no fraction (a stored fraction is cut).
-std::string Whole(float v) {
-  if (!std::isfinite(v)) return "0";
-  return std::to_string(int64_t(double(v)));
-}
+std::string Whole(float v) { return WholeText(v); }
 
 float Minutes(float seconds) { return RoundHalfEven(seconds / 60.0f); }
 

@@ -39,4 +39,11 @@ std::string GeneralText(double value) {
   return Tidy(buf);
 }
 
+std::string WholeText(double value) {
+  if (!std::isfinite(value)) return std::isinf(value) ? (value > 0 ? "Infinity" : "-Infinity") : "0";
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(value));
+  return std::strcmp(buf, "-0") == 0 ? "0" : buf;
+}
+
 }  // namespace bombard

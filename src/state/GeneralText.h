@@ -8,5 +8,8 @@ namespace bombard {
 std::string GeneralText(float value);
 // The same form for a double-precision number (up to fifteen significant digits).
 std::string GeneralText(double value);
+// The whole part as plain digits, without separators or exponent, at any size (1e20 gives 21
+// digits); "0" for a value that is not a number.
+std::string WholeText(double value);
 
 }  // namespace bombard
