@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "frontend/StagePlot.h"
+#include "frontend/Monkey.h"
 #include "frontend/Window.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoreBackups.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
   app.add_option("--export", export_file, "write the progress to FILE as a checked text file, then quit");
   app.add_option("--import", import_file, "replace the progress with FILE's (checked first; a snapshot is kept)");
 
+  CLI::App* monkey = app.add_subcommand("monkey", "random player actions on the game, headless, checked after each");
+  bombard::frontend::MonkeyOptions monkey_options;
+  monkey->add_option("--seed", monkey_options.seed, "random seed of the actions");
+  monkey->add_option("--ops", monkey_options.ops, "how many actions")->check(CLI::Range(int64_t(1), int64_t(1) << 40));
+  monkey->add_option("--out", monkey_options.out_dir, "folder for the scenario file of a failed run (default: here)");
+
   bombard::scenario::ScenarioCommand scenario;
   bombard::scenario::AddScenarioCommand(app, scenario);
 
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
     std::cerr << err;
     return code;
   }
+  if (*monkey) return bombard::frontend::RunMonkey(monkey_options, std::cout);
   if (*scenario.command) return bombard::scenario::RunScenarioCommand(scenario, window.store_path);
   return bombard::frontend::RunWindow(window);
 }

@@ -61,6 +61,15 @@ bool ScenarioSession::Run(std::string_view text) {
   return !checks_failed_;
 }
 
+bool ScenarioSession::RunLine(std::string_view line) {
+  ++line_;
+  Words words;
+  std::string error;
+  if (!ScenarioParser::SplitLine(line, &words, &error)) return Fail(error);
+  if (!words.empty() && !Execute(words)) return false;
+  return !checks_failed_;
+}
+
 bool ScenarioSession::Execute(const Words& w) {
   static const struct {
     const char* name;

@@ -36,6 +36,10 @@ class ScenarioSession {
   bool Run(std::string_view text);
   // Where Run keeps the number of the line it is running (for a time limit that cuts it off).
   void set_progress(volatile int64_t* progress) { progress_ = progress; }
+  // Runs one more line (for a driver that writes its scenario as it goes). False when it failed or
+  // a check failed; the reason is printed.
+  bool RunLine(std::string_view line);
+  platform::Engine& engine() { return engine_; }
 
  private:
   // A VALUE of a check or a `set`: a literal, or a reference read when it is used.
