@@ -56,7 +56,7 @@ PixelCanvas PaintDungeonMonster(int i) {
   switch (i) {
     case 0:  // golden slime with a crown of coins
       c.Ellipse(m, 150, 78, 30, dark);
-      c.Fill([&](float x, float y) { return std::hypot((x - m) / 76, (y - 118) / 64) - 1; },
+      c.Fill([&](float x, float y) { return (std::hypot((x - m) / 76, (y - 118) / 64) - 1) * 64; },
              [&](float, float y) { return Mix(Shade(tone, 1.35f), tone, (y - 54) / 128); }, 0, 40, kMonsterSize, 184);
       c.Ellipse(m - 30, 90, 16, 10, {255, 250, 210, 170});
       for (int k = 0; k < 3; ++k) c.Circle(m - 30 + k * 30, 54 - (k == 1) * 10, 13, {255, 214, 70}), c.Ring(m - 30 + k * 30, 54 - (k == 1) * 10, 13, 3, dark);

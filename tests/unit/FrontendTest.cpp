@@ -1175,6 +1175,7 @@ TEST_F(FrontendTest, DronePageAndDungeonRunAreDrawnAndLegible) {
   game.store().SetFloat("Cash", 100);
   game.store().SetFloat("Drone_Num", 8);
   Load();
+  ASSERT_TRUE(Scene().FindPath("Canvas/Menu/Equipment"));
   CloseHelp();
   Frames(30);
   const Frame field = Draw();
@@ -1230,6 +1231,15 @@ TEST_F(FrontendTest, DronePageAndDungeonRunAreDrawnAndLegible) {
   Click(*enter);
   EXPECT_EQ(game.store().GetFloat("boss_Check", 0), 2);
   Frames(60);
+  // The owned drone's bullets hit the dungeon monster; their numbers rise over the field, on screen.
+  int numbers = 0;
+  for (GameObject* o : Scene().Objects()) {
+    if (o->name != "Text" || !o->parent() || o->parent()->name != "Dron_Damage") continue;
+    ++numbers;
+    const ScreenBox b = ScreenLayout::BoxOf(*o);
+    EXPECT_TRUE(b.cx > 0 && b.cx < kCanvasW && b.cy > 0 && b.cy < 640) << "a drone number at " << b.cx << ", " << b.cy;
+  }
+  EXPECT_GT(numbers, 0) << "no drone number during the run";
   ScreenBox top = WholeCanvas();
   top.cy = 330, top.h = 500;
   EXPECT_GT(Difference(field, legible("dungeon run"), top), 5) << "the run looks like the ordinary field";
