@@ -1,6 +1,6 @@
 // What the window costs a laptop's battery: the real game window under a virtual display (Xvfb),
-// on the battle screen, measured as CPU time per second of wall time, while shown and while
-// hidden (unmapped, as a window manager does with a minimized window), beside a bare SDL window of
+// on the battle screen, measured as CPU time per second of wall time, while shown (left alone, and
+// with the space bar attacking ten times a second) and while hidden (unmapped, as a window manager does with a minimized window), beside a bare SDL window of
 // the same size presenting every frame at the same 60 frames a second. The X server's own share is
 // reported beside each. Needs Xvfb (Debian package xvfb); skipped without it.
 // BOMBARD_POWER_SECONDS shortens each measured stretch (default 20 s).
@@ -29,6 +29,7 @@
 // Last: Xlib's macros (None, Bool, Status) would clash with the game's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -66,6 +67,23 @@ std::vector<double> CpuPercent(const std::vector<pid_t>& pids, double seconds) {
   for (pid_t p : pids) before.push_back(CpuSeconds(p));
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  std::vector<double> out;
+  for (size_t i = 0; i < pids.size(); ++i) out.push_back(100 * (CpuSeconds(pids[i]) - before[i]) / wall);
+  return out;
+}
+
+// The same while `tick` runs every 100 ms (a player at the controls).
+template <class Tick>
+std::vector<double> CpuPercentWhile(const std::vector<pid_t>& pids, double seconds, Tick&& tick) {
+  std::vector<double> before;
+  for (pid_t p : pids) before.push_back(CpuSeconds(p));
+  const auto t0 = Clock::now();
+  for (auto next = t0; Clock::now() - t0 < std::chrono::duration<double>(seconds);) {
+    tick();
+    next += std::chrono::milliseconds(100);
+    std::this_thread::sleep_until(next);
+  }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   std::vector<double> out;
   for (size_t i = 0; i < pids.size(); ++i) out.push_back(100 * (CpuSeconds(pids[i]) - before[i]) / wall);
@@ -143,6 +161,23 @@ class VirtualDisplay {
   pid_t pid() const { return pid_; }
   Display* x() const { return x_; }
 
+  // A press and release of the space bar on `win`, as the keyboard sends them.
+  void TapSpace(Window win) {
+    XSetInputFocus(x_, win, RevertToParent, CurrentTime);
+    for (int type : {KeyPress, KeyRelease}) {
+      XKeyEvent e{};
+      e.type = type;
+      e.display = x_;
+      e.window = win;
+      e.root = DefaultRootWindow(x_);
+      e.time = CurrentTime;
+      e.same_screen = True;
+      e.keycode = XKeysymToKeycode(x_, XK_space);
+      XSendEvent(x_, win, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    }
+    XFlush(x_);
+  }
+
   // The mapped top-level window called `title`, waiting up to `seconds` for it; 0 when none.
   Window Find(const char* title, double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -208,7 +243,7 @@ void BM_WindowPower(benchmark::State& state) {
   const std::string game = (self.parent_path() / "bombard").string();
   if (!fs::exists(game)) return state.SkipWithError("the game (build/bombard) is not built");
   const double seconds = StretchSeconds();
-  double shown = -1, hidden = -1, bare = -1, shown_x = -1, hidden_x = -1, bare_x = -1;
+  double shown = -1, playing = -1, hidden = -1, bare = -1, shown_x = -1, playing_x = -1, hidden_x = -1, bare_x = -1;
   bool resumed = false;
   for (auto _ : state) {
     VirtualDisplay display;
@@ -233,6 +268,9 @@ void BM_WindowPower(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // past the start-up's first frames
     auto v = CpuPercent({pid, display.pid()}, seconds);
     shown = v[0], shown_x = v[1];
+    // Attacking: bombs fall, explosions and numbers come and go, gold counts up.
+    v = CpuPercentWhile({pid, display.pid()}, seconds, [&] { display.TapSpace(win); });
+    playing = v[0], playing_x = v[1];
 
     XUnmapWindow(display.x(), win);
     XFlush(display.x());
@@ -257,9 +295,11 @@ void BM_WindowPower(benchmark::State& state) {
     Stop(bare_pid, SIGINT);
   }
   state.counters["shown_cpu_%"] = shown;
+  state.counters["playing_cpu_%"] = playing;
   state.counters["hidden_cpu_%"] = hidden;
   state.counters["bare_sdl_cpu_%"] = bare;
   state.counters["shown_xserver_%"] = shown_x;
+  state.counters["playing_xserver_%"] = playing_x;
   state.counters["hidden_xserver_%"] = hidden_x;
   state.counters["bare_xserver_%"] = bare_x;
   state.counters["goal_shown_%"] = 8;

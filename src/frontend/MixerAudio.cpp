@@ -133,6 +133,8 @@ void MixerAudio::StartMusic() {
 
 void MixerAudio::Pause(bool paused) {
   if (!open_) return;
+  // The device stops asking for samples too, so a resting game mixes nothing.
+  SDL_PauseAudio(paused ? 1 : 0);
   if (paused) return Mix_Pause(-1);
   for (int ch = 1; ch < kChannels; ++ch) Mix_Resume(ch);
   if (!Muted(platform::Channel::Music)) Mix_Resume(kMusicChannel);  // muted music stays held
