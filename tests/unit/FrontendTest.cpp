@@ -546,50 +546,82 @@ TEST_F(FrontendTest, LocksAndCoversStandClearOfTheLabelsTheyGuard) {
   game_->store().SetFloat("Monster_Count", 20);  // the boss can be called: its control shows
   Load();
   CloseHelp();
-  for (const char* lock : {"Canvas/Overlays/HideBattle", "Canvas/Overlays/HideAutoClick", "Canvas/Overlays/lockBoss2"}) {
-    GameObject* o = Scene().FindPath(lock);
-    ASSERT_TRUE(o) << lock;
-    o->SetActive(true);
-  }
   Click(*ControlFor("MainMenuOpen", 0));  // the upgrade screen, drone lines covered
-  Frames(2);
-  Draw();
-  std::vector<std::pair<GameObject*, ScreenBox>> guards;  // lock icons and the drone covers
-  for (GameObject* o : Scene().Objects())
-    if (o->visible() && o->image && o->image->picture == "Lock") guards.push_back({o, ScreenLayout::BoxOf(*o)});
-  GameObject* covers = Scene().FindPath("Canvas/Menu/Strengthen/DroneLocks");
-  ASSERT_TRUE(covers);
-  for (GameObject* c : covers->children())
-    if (c->visible()) guards.push_back({c, ScreenLayout::BoxOf(*c)});
-  EXPECT_GE(guards.size(), 9u) << "three locks over controls, three covers with a lock each";
-  int labels = 0;
-  for (const auto& l : game_->renderer().labels()) {
-    if (l.object->label->text.empty()) continue;
-    const ScreenBox box = ScreenLayout::BoxOf(*l.object);
-    // Where the text itself lands in its box.
-    const float tw = float(l.fit.width), th = float(l.fit.height);
-    const float x0 = l.object->label->align < 0 ? box.left() : l.object->label->align > 0 ? box.left() + box.w - tw : box.cx - tw / 2;
-    const float y0 = box.cy - th / 2;
-    ++labels;
-    for (const auto& [guard, g] : guards) {
-      // A cover's own text sits on it, and a control it covers whole is meant to be hidden.
-      bool own = false;
-      for (const GameObject* a = l.object; a && !own; a = a->parent()) {
-        own = a == guard;
-        if (a->button) {
-          const ScreenBox c = ScreenLayout::BoxOf(*a);
-          own = own || (c.left() >= g.left() && c.top() >= g.top() && c.left() + c.w <= g.left() + g.w &&
-                        c.top() + c.h <= g.top() + g.h);
-          break;
-        }
-      }
-      if (own) continue;
-      const bool overlap = x0 < g.left() + g.w && g.left() < x0 + tw && y0 < g.top() + g.h && g.top() < y0 + th;
-      EXPECT_FALSE(overlap) << guard->Path() << " lies over the text \"" << l.object->label->text << "\" of "
-                            << l.object->Path();
+  auto inside = [](const ScreenBox& c, const ScreenBox& g) {
+    return c.left() >= g.left() && c.top() >= g.top() && c.left() + c.w <= g.left() + g.w && c.top() + c.h <= g.top() + g.h;
+  };
+  // Shows the covers at `paths`, draws, and checks every lock icon and cover against every label.
+  auto check = [&](std::vector<std::string> paths, size_t at_least) {
+    SCOPED_TRACE(paths.front());
+    std::vector<GameObject*> covers;
+    for (const std::string& path : paths) {
+      GameObject* o = Scene().FindPath(path);
+      ASSERT_TRUE(o) << path;
+      o->SetActive(true);
+      covers.push_back(o);
     }
-  }
-  EXPECT_GT(labels, 20);
+    Frames(2);
+    Draw();
+    std::vector<GameObject*> order;
+    ScreenLayout::DrawOrder(Scene(), &order);
+    std::map<const GameObject*, size_t> drawn_at;
+    for (size_t i = 0; i < order.size(); ++i) drawn_at[order[i]] = i;
+    struct Guard {
+      GameObject* o;
+      ScreenBox box;
+      bool icon;
+    };
+    std::vector<Guard> guards;
+    for (GameObject* o : order)
+      if (o->image && o->image->picture == "Lock") guards.push_back({o, ScreenLayout::BoxOf(*o), true});
+    for (GameObject* c : covers) guards.push_back({c, ScreenLayout::BoxOf(*c), false});
+    EXPECT_GE(guards.size(), at_least);
+    int labels = 0;
+    for (const auto& l : game_->renderer().labels()) {
+      if (l.object->label->text.empty()) continue;
+      ++labels;
+      const ScreenBox box = ScreenLayout::BoxOf(*l.object);
+      // Where the text itself lands in its box.
+      const float tw = float(l.fit.width), th = float(l.fit.height);
+      const float x0 =
+          l.object->label->align < 0 ? box.left() : l.object->label->align > 0 ? box.left() + box.w - tw : box.cx - tw / 2;
+      const float y0 = box.cy - th / 2;
+      const GameObject* control = l.object;
+      while (control && !control->button) control = control->parent();
+      const ScreenBox cbox = control ? ScreenLayout::BoxOf(*control) : ScreenBox{};
+      // Under a (nearly) opaque cover that hides its control whole, a label is meant to be hidden.
+      bool hidden = false;
+      for (const Guard& g : guards)
+        hidden = hidden || (control && !g.icon && g.o->image && g.o->image->color.a >= 224 &&
+                            drawn_at[g.o] > drawn_at[l.object] && inside(cbox, g.box));
+      if (hidden) continue;
+      for (const Guard& g : guards) {
+        if (drawn_at[g.o] < drawn_at[l.object]) continue;  // the text is drawn over it
+        bool own = false;                                   // a cover's own text sits on it
+        for (const GameObject* a = l.object; a && !own; a = a->parent()) own = a == g.o;
+        if (own) continue;
+        // A see-through cover may lie over the control it covers whole; a lock icon never over text.
+        if (!g.icon && control && inside(cbox, g.box)) continue;
+        const ScreenBox& b = g.box;
+        const bool overlap = x0 < b.left() + b.w && b.left() < x0 + tw && y0 < b.top() + b.h && b.top() < y0 + th;
+        EXPECT_FALSE(overlap) << g.o->Path() << " lies over the text \"" << l.object->label->text << "\" of "
+                              << l.object->Path();
+      }
+    }
+    EXPECT_GT(labels, 20);
+    for (GameObject* c : covers) c->SetActive(false);
+  };
+  GameObject* drone_covers = Scene().FindPath("Canvas/Menu/Strengthen/DroneLocks");
+  ASSERT_TRUE(drone_covers);
+  std::vector<std::string> overlays = {"Canvas/Overlays/HideBattle", "Canvas/Overlays/HideAutoClick",
+                                       "Canvas/Overlays/lockBoss2"};
+  for (GameObject* c : drone_covers->children()) overlays.push_back(c->Path());
+  check(overlays, 12);  // six covers, a lock on each
+  // The map entry's cover lies over the map entry.
+  const ScreenBox entry = ScreenLayout::BoxOf(*ControlFor("MainMenuOpen", 2));
+  const ScreenBox cover = ScreenLayout::BoxOf(*Scene().FindPath("Canvas/Overlays/HideBattle"));
+  EXPECT_TRUE(inside(entry, cover)) << "the map entry at " << entry.cx << "," << entry.cy << " is not under its cover";
+  check({"Canvas/DungeonFrame/DungeonLock"}, 3);
 }
 
 TEST_F(FrontendTest, SpaceAndEnterPressTheAttackControlUnlessSomethingCoversIt) {
