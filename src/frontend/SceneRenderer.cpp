@@ -145,12 +145,13 @@ bool SceneRenderer::CoversCanvas(const GameObject& o) {
 }
 
 void SceneRenderer::DrawBanner() {
-  // Over everything, across the top of the canvas, in a dark red band the field never uses.
+  // Over everything, in a dark red band the field never uses, just below the currency bar so the
+  // player still sees what they hold and reaches the menu controls.
   ScreenBox band;
   band.cx = ScreenLayout::CanvasW() / 2;
   band.w = ScreenLayout::CanvasW();
-  band.h = 96;
-  band.cy = band.h / 2;
+  band.h = 64;
+  band.cy = 84 + band.h / 2;
   FillRect(band, Color{120, 16, 24, 235});
   ScreenBox text = band;
   text.w -= 32;

@@ -887,10 +887,14 @@ TEST_F(FrontendTest, ABannerSaysSoWhileProgressCannotBeSaved) {
   ASSERT_TRUE(game.store().SaveFailing());
   Frames(1);
   EXPECT_NE(game.renderer().banner().find("저장할 수 없습니다"), std::string::npos) << game.renderer().banner();
+  if (const char* shots = std::getenv("BOMBARD_SHOT_DIR")) {
+    std::string shot_error;
+    EXPECT_TRUE(game.Screenshot(std::string(shots) + "/save-failing-banner.png", &shot_error)) << shot_error;
+  }
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   ASSERT_TRUE(game.ReadFrame(&pixels, &w, &h));
-  const uint32_t top = pixels[size_t(w) * 4 + 4];
+  const uint32_t top = pixels[size_t(w) * size_t(h * 110 / 1280) + 4];  // just below the currency bar
   EXPECT_GT((top >> 16) & 0xff, 90u) << std::hex << top;
   EXPECT_LT((top >> 8) & 0xff, 50u) << std::hex << top;
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
