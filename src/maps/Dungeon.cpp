@@ -1,5 +1,6 @@
 #include "maps/Dungeon.h"
 
+#include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
@@ -75,6 +76,11 @@ void Dungeon::Entrance() {
   // A second entrance during a run would place a second monster and timer and save the shrunken
   // scale as the airplane's own, leaving it shrunk for good.
   if (dc.boss_Check() == BossCheck::kDungeon) return;
+  // A boss called while the screen was open keeps its fight: a run over it would end it unpaid.
+  if (dc.boss_Check() != BossCheck::kOrdinary) {
+    HubNotify(kNoEntryInBossFight);
+    return;
+  }
   platform::Template* monster = MonsterNum >= 0 && MonsterNum < int32_t(DungeonMonster.size()) ? DungeonMonster[MonsterNum] : nullptr;
   if (monster) scene().Place(*monster, Monster_Spawn);
   if (platform::GameObject* plane = FlyingAirplane()) {

@@ -19,6 +19,7 @@ class Dungeon : public platform::Behaviour {
   BOMBARD_BEHAVIOUR(Dungeon)
 
   static constexpr int32_t kMonsters = 4;
+  static constexpr const char* kNoEntryInBossFight = "보스전 중에는 던전에 들어갈 수 없습니다.";
 
   std::vector<platform::GameObject*> MonsterMap;   // map picture per dungeon monster
   std::vector<platform::GameObject*> MonsterIcon;  // picture per dungeon monster

@@ -78,7 +78,7 @@ void DungeonEntry::Open() {
   if (scene().Find<Dungeon>() || !DungeonScreen) return;
   // A boss fight keeps its field; a kill being paid this frame keeps its signal.
   if (dc.boss_Check() != BossCheck::kOrdinary) {
-    HubNotify("보스전 중에는 던전에 들어갈 수 없습니다.");
+    HubNotify(Dungeon::kNoEntryInBossFight);
     return;
   }
   if (dc.Monster_die() != MonsterDie::kNone) return;
