@@ -164,8 +164,9 @@ void CombatTextManage::DamageText() {
 }
 
 void CombatTextManage::Drone_DamageText() {
-  // The drone's number template arrives with the drone; until then a bullet hit shows none.
-  if (Drone_Damage && Damage_Spawn) scene().Place(*Drone_Damage, Damage_Spawn);
+  if (!Drone_Damage) return (void)Missing("Drone_Damage", "Drone_DamageText");
+  if (!Damage_Spawn) return (void)Missing("Damage_Spawn", "Drone_DamageText");
+  scene().Place(*Drone_Damage, Damage_Spawn);
 }
 
 void CombatTextManage::CoinStart() {

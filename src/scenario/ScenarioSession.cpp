@@ -402,7 +402,7 @@ bool ScenarioSession::Touch(const Words& w) {
   double x = 0, y = 0;
   if (!NeedCount(w, 3, "touch X Y") || !NumberWord(w[1], "touch X", &x) || !NumberWord(w[2], "touch Y", &y))
     return false;
-  if (x < 0 || x > 720 || y < 0 || y > 1280) return Fail("touch point must lie on the 720x1280 canvas");
+  if (!platform::Pointer::OnCanvas(float(x), float(y))) return Fail("touch point must lie on the 720x1280 canvas");
   platform::Touch t;
   t.phase = platform::TouchPhase::Began;
   t.x = float(x);
