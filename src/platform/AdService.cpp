@@ -85,8 +85,8 @@ std::string AdService::LastDevices() const {
   return out;
 }
 
-void AdService::DeliverEvents() {
-  if (settle_ && settle_pending_) {
+void AdService::DeliverEvents(bool complete_loads) {
+  if (settle_ && settle_pending_ && complete_loads) {
     // Loads asked for before this frame complete now, with the fill rate of this moment. A frame
     // that asked nothing of the service has nothing to settle, and skips the round trip.
     settle_pending_ = false;

@@ -94,7 +94,9 @@ class AdService {
   // Engine side, once per frame in the input phase: hands the waiting events to the handlers, in
   // the order the service raised them. What the game side and the player side asked before it has
   // been handled by then (a load's delay aside).
-  void DeliverEvents();
+  // `complete_loads` false: hands over what waits without completing a settled load (the scenario
+  // runner's between-frames delivery; loads still complete on the next frame).
+  void DeliverEvents(bool complete_loads = true);
 
   // --- Player side (any time on the game thread) ---
   // The player watched the shown video to its end: the rewarded event, at most once per showing.

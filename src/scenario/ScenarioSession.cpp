@@ -90,8 +90,16 @@ bool ScenarioSession::Execute(const Words& w) {
       {"print", &ScenarioSession::Print},     {"dump", &ScenarioSession::Dump},
       {"expect", &ScenarioSession::Expect},
   };
-  for (const auto& c : kCommands)
-    if (Is(w[0], c.name)) return (this->*c.handler)(w);
+  for (const auto& c : kCommands) {
+    if (!Is(w[0], c.name)) continue;
+    if (!(this->*c.handler)(w)) return false;
+    if (!engine_.scene() || c.handler == &ScenarioSession::Expect || c.handler == &ScenarioSession::Print) return true;
+    // What the command made the advertising service raise (a video shown, earned, closed) reaches
+    // the game at once, on this thread, as the runner's other commands act; loads still complete
+    // on the next frame.
+    ads_.DeliverEvents(/*complete_loads=*/false);
+    return AfterStep();
+  }
   return Fail("unknown command " + QuoteText(w[0].text));
 }
 
