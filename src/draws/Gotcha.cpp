@@ -245,7 +245,9 @@ void Gotcha::DrawEleven(bool airplane) {
   }
   SetLabelText(MainTitle10, Title(airplane ? 3 : 1));
   dc.Cash(dc.Cash() - cost);
-  scene().calls().Repeat(this, "GotchaSound", 0, 0.2);
+  // The first draw sound comes with the draw itself, then one every 0.2 s.
+  GotchaSound();
+  scene().calls().Repeat(this, "GotchaSound", 0.2, 0.2);
   dc.Gotch(dc.Gotch() + float(kSlots));
   retryCount = airplane ? kAirplane11 : kBomb11;
   SetShown(Bomb_10_Choice_window, true);

@@ -28,7 +28,11 @@ DataController* g_cached = nullptr;
 
 }  // namespace
 
-void DataController::Describe(platform::Describer<DataController>&) {}
+// The properties are store keys, read and written as such; the two roll operations are public too.
+void DataController::Describe(platform::Describer<DataController>& d) {
+  d.op("CriticalperRandom", &DataController::CriticalperRandom)
+      .op("Drone_CriticalperRandom", &DataController::Drone_CriticalperRandom);
+}
 
 DataController::DataController(const DataController& other) : Behaviour(other) {
   store_ = other.store_;
