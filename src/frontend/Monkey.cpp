@@ -134,7 +134,10 @@ class Monkey {
     }
     if (roll < 85) return Do("frames " + std::to_string(1 + Pick(30)));
     if (roll < 91) return Do("advance " + std::to_string(1 + Pick(20)));
-    if (roll < 93) return Do("start SampleScene");
+    if (roll < 93) {  // a restart: mostly the game, sometimes through the intro, or the preview scene
+      static const char* scenes[] = {"SampleScene", "SampleScene", "SampleScene", "Intro", "Preview"};
+      return Do(std::string("start ") + scenes[Pick(5)]);
+    }
     // A stored value out of range, for a key the game reads.
     const KeyInfo& key = DataController::Keys()[Pick(DataController::kKeyCount)];
     corrupted_.insert(key.name);

@@ -2,6 +2,7 @@
 // would overwrite the store or vanish on a full disk, and a missing home folder, each refused clearly.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,28 @@ TEST_F(CommandLineTest, ExportImportAndRestoreFromTheCommandLine) {
   r = Bombard("--store " + store_ + " --import " + store_);
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("not a Bombard progress file"), std::string::npos) << r.output;
+}
+
+
+// The window's game when saving still fails at exit: it says so, leaves the recovery file, and
+// exits non-zero; the next start folds the values back in.
+TEST_F(CommandLineTest, AnExitThatCannotSaveSaysSoAndExitsNonZero) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store_.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Result r = Bombard("--screenshot " + (dir_ / "s.png").string() + " --after 1 --scene SampleScene --store " + store_);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("could not be saved"), std::string::npos) << r.output;
+  const std::string recovery = bombard::platform::SettingsStore::RecoveryPath(store_);
+  ASSERT_TRUE(fs::exists(recovery)) << r.output;
+  std::string error;
+  auto store = bombard::platform::SettingsStore::Open(store_, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->GetFloat("First_check", 0.0f), 1.0f) << "the new game set up in that session came back";
+  EXPECT_FALSE(fs::exists(recovery));
 }
 
 }  // namespace
