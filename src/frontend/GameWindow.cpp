@@ -242,7 +242,7 @@ bool GameWindow::Turn(int wait_ms) {
     }
   }
   // The next frame is due one period after this one; a late frame does not make the next early.
-  const int fps = app_.TargetFrameRate() > 0 ? app_.TargetFrameRate() : 60;
+  const int fps = app_.TargetFrameRate() > 0 ? std::min(app_.TargetFrameRate(), 240) : 60;  // never a busy loop
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   next_frame_ += period;
   const Clock::time_point after = Clock::now();
