@@ -17,6 +17,7 @@
 #include "BareWindow.h"
 #include "frontend/GameWindow.h"
 #include "frontend/ScreenLayout.h"
+#include "shell/UIManager.h"
 
 extern char** environ;
 
@@ -196,12 +197,18 @@ void ChildJob(benchmark::State& state) {
     const fs::path dir = FreshDir("memory");
     if (auto game = OpenGame(dir, 720, 1280)) {
       Play(*game, 60);
-      // Every menu screen, then ten seconds of play drawn frame by frame.
-      for (int i = 0; i < 3; ++i) {
+      // Every menu screen and the preview, then ten seconds of play drawn frame by frame.
+      const UIManager* shell = game->engine().scene()->Find<UIManager>();
+      for (int i = 0; shell && i < int(shell->MainMenu.size()); ++i) {
         platform::GameObject* entry = TapTarget(*game, "MainMenuOpen", i);
         Tap(*game, entry);
         game->Render();
         Tap(*game, entry);
+      }
+      std::string error;
+      if (game->LoadScene("Preview", &error)) {
+        for (int i = 0; i < 30; ++i) game->Step(1.0f / 60), game->Render();
+        game->LoadScene("SampleScene", &error);
       }
       platform::GameObject* attack = TapTarget(*game, "launch_bomb");
       for (int i = 0; i < 600; ++i) {
