@@ -125,6 +125,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
   w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);
+  w->text_entry_.set_recorder(w->recorder_.is_open() ? &w->recorder_ : nullptr);
   if (w->recorder_.is_open()) w->overlay_->on_action = [r = &w->recorder_](const char* a) { r->Video(a); };
   *failure = Failure::None;
   return w;

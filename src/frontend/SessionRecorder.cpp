@@ -158,12 +158,30 @@ void SessionRecorder::Control(const platform::Scene& scene, const GameObject& co
   const auto& list = kind == platform::ControlEventKind::Tap     ? control.button->on_tap
                      : kind == platform::ControlEventKind::Press ? control.button->on_press
                                                                  : control.button->on_release;
+  CallLines(scene, list);
+}
+
+void SessionRecorder::CallLines(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list) {
   for (const platform::ControlBinding& cb : list) {
     if (!cb.target || !cb.op || !scene.IsLive(cb.target)) continue;
     size_t nth = 0;
     const std::string owner = OwnerName(scene, cb.target, &nth);
     if (!owner.empty()) Line("call " + owner + "." + cb.op->name + ArgText(cb.arg));
   }
+}
+
+void SessionRecorder::Typed(const platform::Scene& scene, const GameObject& field) {
+  if (!out_.is_open() || !field.input) return;
+  FlushFrames();
+  const std::string address = AddressOf(scene, field);
+  if (address.empty()) Line("# typing in " + field.Path() + ", which no field names");
+  else Line("set " + address + ".text " + Quote(field.input->text));
+}
+
+void SessionRecorder::Bindings(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  CallLines(scene, list);
 }
 
 void SessionRecorder::Video(const std::string& action) {

@@ -27,6 +27,10 @@ class SessionRecorder {
   void Touch(float x, float y);
   // The player's side of a shown video: "earn", "close" or "leave".
   void Video(const std::string& action);
+  // The text of input field `field` changed in the window (typed, deleted, pasted).
+  void Typed(const platform::Scene& scene, const platform::GameObject& field);
+  // Bindings the window fired at once (an input field's submit or end of edit), as calls.
+  void Bindings(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list);
   // A frame of `dt` seconds ran.
   void Frame(float dt);
   // Ends the file with a check of every stored value and closes it. Call after the last frame.
@@ -41,6 +45,7 @@ class SessionRecorder {
 
  private:
   void FlushFrames();
+  void CallLines(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list);
   void Line(const std::string& text);
 
   std::ofstream out_;

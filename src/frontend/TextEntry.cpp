@@ -94,7 +94,16 @@ void TextEntry::Blur(platform::Scene* scene) {
   scene_ = nullptr;
   composition_.clear();
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
-  if (field && scene) scene->Invoke(field->input->on_end_edit);
+  if (field && scene) Fire(scene, field->input->on_end_edit);
+}
+
+void TextEntry::Fire(platform::Scene* scene, const std::vector<platform::ControlBinding>& list) {
+  if (recorder_ && recorder_->is_open()) recorder_->Bindings(*scene, list);
+  scene->Invoke(list);
+}
+
+void TextEntry::Changed(const platform::Scene* scene, const platform::GameObject& field, const std::string& before) {
+  if (recorder_ && recorder_->is_open() && scene && field.input->text != before) recorder_->Typed(*scene, field);
 }
 
 bool TextEntry::Handle(const SDL_Event& e, platform::Scene* scene) {
@@ -109,6 +118,14 @@ bool TextEntry::Handle(const SDL_Event& e, platform::Scene* scene) {
   }
   platform::InputField& in = *field->input;
   if (caret_ > in.text.size()) caret_ = in.text.size();
+  const std::string before = in.text;
+  const bool edited = Edit(e, scene, *field);
+  if (Focused(scene) == field) Changed(scene, *field, before);
+  return edited;
+}
+
+bool TextEntry::Edit(const SDL_Event& e, platform::Scene* scene, platform::GameObject& field_object) {
+  platform::InputField& in = *field_object.input;
   switch (e.type) {
     case SDL_TEXTINPUT:
       composition_.clear();
@@ -146,7 +163,7 @@ bool TextEntry::Handle(const SDL_Event& e, platform::Scene* scene) {
           SDL_free(clip);
         }
       } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-        scene->Invoke(in.on_submit);
+        Fire(scene, in.on_submit);
         Blur(scene);
       } else if (k == SDLK_ESCAPE) {
         Blur(scene);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/SessionRecorder.h"
 #include "platform/Scene.h"
 
 union SDL_Event;
@@ -15,6 +16,8 @@ namespace bombard::frontend {
 
 class TextEntry {
  public:
+  // Where the edits are written as scenario lines (null: nowhere).
+  void set_recorder(SessionRecorder* r) { recorder_ = r; }
   // Looks at one event; true when it was an edit and the game must not see it.
   bool Handle(const SDL_Event& e, platform::Scene* scene);
   // Ends the edit (the field's end-edit bindings run) and turns text input off.
@@ -37,6 +40,11 @@ class TextEntry {
 
  private:
   void Focus(platform::GameObject* field, platform::Scene* scene);
+  // Fires `list` now, and records it.
+  void Fire(platform::Scene* scene, const std::vector<platform::ControlBinding>& list);
+  void Changed(const platform::Scene* scene, const platform::GameObject& field, const std::string& before);
+  // One event on the focused field; true when the field took it.
+  bool Edit(const SDL_Event& e, platform::Scene* scene, platform::GameObject& field);
   platform::GameObject* FieldAt(const platform::Scene& scene, float x, float y) const;
 
   uint64_t focused_ = 0;
@@ -44,6 +52,7 @@ class TextEntry {
   size_t caret_ = 0;
   std::string composition_;
   uint32_t last_edit_ = 0;
+  SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace bombard::frontend

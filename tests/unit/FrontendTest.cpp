@@ -38,6 +38,17 @@ using platform::GameObject;
 
 constexpr float kStep = 1.0f / 60.0f;
 
+// Replays a recorded session with the game's binary onto store `replay`; its exit status, and
+// what it printed in `output`.
+int Replay(const std::string& bin, const std::string& record, const std::string& replay, std::string* output) {
+  const std::string command = bin + " scenario --store " + replay + " " + record + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) *output += buf;
+  return pclose(p);
+}
+
 class FrontendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,6 +128,12 @@ class FrontendTest : public ::testing::Test {
     }
   }
 
+  // The visible control that opens the main-menu panel at `path`, or null.
+  GameObject* MenuEntryFor(const char* path) {
+    const std::vector<GameObject*>& menus = Scene().Find<UIManager>()->MainMenu;
+    const auto at = std::find(menus.begin(), menus.end(), Scene().FindPath(path));
+    return at == menus.end() ? nullptr : ControlFor("MainMenuOpen", int32_t(at - menus.begin()));
+  }
   // The visible control whose tap calls `op` (with `arg` when given).
   GameObject* ControlFor(const std::string& op, std::optional<int32_t> arg = std::nullopt) {
     for (GameObject* o : Scene().Objects()) {
@@ -456,14 +473,8 @@ TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {
     EXPECT_NE(text.str().find(line), std::string::npos) << "the recording lacks \"" << line << "\"";
 
   const std::string replay = (dir_ / "replay.db").string();
-  const std::string command = std::string(bin) + " scenario --store " + replay + " " + record + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_TRUE(p);
   std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) output += buf;
-  const int status = pclose(p);
-  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(Replay(bin, record, replay, &output), 0) << output;
 
   std::string error;
   auto store = platform::SettingsStore::Open(replay, &error);
@@ -1101,9 +1112,7 @@ TEST_F(FrontendTest, ACouponTypedInKoreanIsRedeemedWithEnter) {
   ASSERT_TRUE(game.app().settings().Set("coupon2", "쿠폰2026", &error)) << error;
   Load();
   CloseHelp();
-  const std::vector<GameObject*>& menus = Scene().Find<UIManager>()->MainMenu;
-  const int index = int(std::find(menus.begin(), menus.end(), Scene().FindPath("Canvas/Menu/Setting")) - menus.begin());
-  GameObject* open = ControlFor("MainMenuOpen", index);
+  GameObject* open = MenuEntryFor("Canvas/Menu/Setting");
   ASSERT_TRUE(open) << "no visible control opens the settings screen";
   Click(*open);
   Setting* setting = Scene().Find<Setting>();
@@ -1320,6 +1329,47 @@ TEST_F(FrontendTest, TheIntroIsDrawnAndLeadsToTheGame) {
   EXPECT_GT(Difference(title, loading, WholeCanvas()), 3) << "no loading overlay";
   for (int i = 0; i < 200 && Scene().name() == "Intro"; ++i) Frames(1);
   EXPECT_EQ(Scene().name(), "SampleScene");
+}
+
+}  // namespace
+}  // namespace bombard::frontend
+
+namespace bombard::frontend {
+namespace {
+
+// Typing and Enter are written into a recorded session, which replays to the same store.
+TEST_F(FrontendTest, ACouponTypedInARecordedSessionIsRedeemedInItsReplay) {
+  const char* bin = std::getenv("BOMBARD_BIN");
+  if (!bin || !*bin) GTEST_SKIP() << "BOMBARD_BIN (the game's binary) is not set; ctest sets it";
+  const std::string record = (dir_ / "session.scn").string();
+  Open(7, record);
+  Load();
+  CloseHelp();
+  GameObject* open = MenuEntryFor("Canvas/Menu/Setting");
+  ASSERT_TRUE(open);
+  Click(*open);
+  GameObject& field = *Scene().Find<Setting>()->inputField;
+  Click(field);
+  PushText(SDL_TEXTINPUT, "SKY5000x");  // the shipped code for coupon 2, one letter too many
+  PressKey(SDLK_BACKSPACE);
+  PressKey(SDLK_RETURN);
+  Frames(5);
+  ASSERT_EQ(DataController::Instance().coupon2(), 1);
+  const float cash = DataController::Instance().Cash();
+  game_.reset();  // ends the recording
+
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("call Setting.couponOK"), std::string::npos) << text.str();
+  const std::string replay = (dir_ / "replay.db").string();
+  std::string output;
+  EXPECT_EQ(Replay(bin, record, replay, &output), 0) << output;
+  std::string error;
+  auto store = platform::SettingsStore::Open(replay, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(DataController::ReadAsGame(*store, "Cash"), cash);
+  EXPECT_EQ(DataController::ReadAsGame(*store, "coupon2"), 1);
 }
 
 }  // namespace
