@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <streambuf>
 
@@ -70,7 +71,9 @@ ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int6
     munmap(shared, sizeof(int64_t));
     return result;
   }
+  // Nothing buffered may be written twice, by the child as well.
   relay.flush();
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
     result.error = std::string("cannot start a child process: ") + std::strerror(errno);
@@ -89,6 +92,7 @@ ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int6
       out.flush();
     }
     close(fds[1]);
+    std::fflush(nullptr);  // what the work printed itself
     _exit(code);  // no exit handlers: they belong to the parent
   }
   close(fds[1]);
