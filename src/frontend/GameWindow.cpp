@@ -254,6 +254,17 @@ bool GameWindow::Turn(int wait_ms) {
 }
 
 void GameWindow::Step(float dt) {
+  if (overlay_->active()) {
+    // The game waits while the player watches a video, as it does on a phone behind the video's
+    // own screen (a boss fight's 30 s and a buff's minutes are not spent on it). The video's events
+    // still reach the game, on this thread, and what they change is saved.
+    ads_->DeliverEvents();
+    store_->Commit();
+    overlay_->Update(dt);
+    redraw_ = true;
+    AfterFrame();
+    return;
+  }
   ++frames_run_;
   engine_->RunFrame(dt);
   if (recorder_.is_open()) recorder_.Frame(dt);

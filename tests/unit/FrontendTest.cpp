@@ -1019,7 +1019,7 @@ TEST_F(FrontendTest, RewardScreensAreDrawnAndReadable) {
 }
 
 // A rewarded video through real SDL input: the buff screen's video control shows our overlay over
-// the game, the countdown earns the reward, the close control ends it. A second video closed at
+// the game, which waits meanwhile; the countdown earns the reward, the close control ends it. A second video closed at
 // once earns nothing. The events reach the log, and the recorded session replays to the same store.
 TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
   const std::string record = (dir_ / "video.scn").string();
@@ -1045,10 +1045,12 @@ TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
     std::string error;
     EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/video.png", &error)) << error;
   }
-  // The game sees no finger while the video shows.
+  // The game sees no finger and stands still while the video shows.
   const float gold_tickets = game_->store().GetFloat("GoldTicket", 0);
+  const double game_time = Scene().Time();
   Click(*video);
   EXPECT_EQ(game_->store().GetFloat("GoldTicket", 0), gold_tickets);
+  EXPECT_EQ(Scene().Time(), game_time) << "the game ran on under the video";
   Frames(int(5.2f / kStep));
   EXPECT_TRUE(game_->video().earned());
   ASSERT_TRUE(until([&] { return game_->store().GetFloat("AD_Gold", 0) == 5; })) << "the reward never came";
