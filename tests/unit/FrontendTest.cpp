@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "combat/BarReadout.h"
 #include "frontend/ArtBook.h"
 #include "frontend/GameWindow.h"
 #include "frontend/ScreenLayout.h"
@@ -633,6 +634,31 @@ TEST_F(FrontendTest, LocksAndCoversStandClearOfTheLabelsTheyGuard) {
   const ScreenBox cover = ScreenLayout::BoxOf(*Scene().FindPath("Canvas/Overlays/HideBattle"));
   EXPECT_TRUE(inside(entry, cover)) << "the map entry at " << entry.cx << "," << entry.cy << " is not under its cover";
   check({"Canvas/DungeonFrame/DungeonLock"}, 3);
+}
+
+TEST_F(FrontendTest, TheFightsNumbersAreWrittenBesideTheirBars) {
+  Open();
+  game_->store().SetFloat("Monster_Count", 20);  // the boss can be called
+  Load();
+  CloseHelp();
+  Frames(5);
+  // The text a readout named `name` shows, and what its bar's value should read as.
+  auto readout = [&](const char* name) -> std::pair<std::string, std::string> {
+    for (GameObject* o : Scene().Objects())
+      if (BarReadout* r = o->visible() && o->name == name ? o->Get<BarReadout>() : nullptr)
+        if (r->bar && r->bar->slider && o->label) return {o->label->text, BarReadout::Text(r->bar->slider->value, r->seconds)};
+    return {"", "(none)"};
+  };
+  auto [hp, want_hp] = readout("Hp_Text");
+  EXPECT_EQ(hp, want_hp) << "the monster's hit points are not on its bar";
+  EXPECT_FALSE(hp.empty());
+  GameObject* boss = ControlFor("Boss");
+  ASSERT_TRUE(boss);
+  Click(*boss);
+  Frames(70);  // a second and more of the fight
+  auto [seconds, want_seconds] = readout("Seconds");
+  EXPECT_EQ(seconds, want_seconds);
+  EXPECT_TRUE(seconds == "29초" || seconds == "28초") << seconds;
 }
 
 TEST_F(FrontendTest, SpaceAndEnterPressTheAttackControlUnlessSomethingCoversIt) {
