@@ -86,14 +86,34 @@ void DungeonEntry::Open() {
   // A monster due after a kill would walk into the dungeon.
   if (monsterSpawn) scene().calls().Cancel(monsterSpawn, "ReSpawn_monster");
   const bool field_monster = scene().HasTag("monster");
-  scene().Place(*DungeonScreen, Menu);
+  platform::GameObject* placed = scene().Place(*DungeonScreen, Menu);
+  open_ = placed ? placed->Get<Dungeon>() : nullptr;
   // With nobody on the field the leave signal would wait for the next monster to come, and send
   // the dungeon monster away instead.
   if (!field_monster) dc.Monster_die(MonsterDie::kNone);
 }
 
+void DungeonEntry::Frame() {
+  if (!open_) return;
+  if (!scene().IsLive(open_) || open_->object().removed()) {
+    open_ = nullptr;
+    return;
+  }
+  if (DataController::Instance().boss_Check() == BossCheck::kDungeon || !uIManager) return;
+  // The menu screens open beneath the dungeon screen, where the player could not see them.
+  for (platform::GameObject* panel : uIManager->MainMenu)
+    if (panel && panel->visible()) {
+      Leave();
+      return;
+    }
+}
+
 void DungeonEntry::Close() {
   if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Button_click();
+  Leave();
+}
+
+void DungeonEntry::Leave() {
   Dungeon* dungeon = scene().Find<Dungeon>();
   if (!dungeon || DataController::Instance().boss_Check() == BossCheck::kDungeon) return;
   scene().Remove(&dungeon->object());

@@ -17,6 +17,7 @@
 
 namespace bombard {
 
+class Dungeon;
 class MonsterSpawn;
 class UIManager;
 
@@ -43,7 +44,8 @@ class DungeonEntry : public platform::Behaviour {
   std::vector<float> KillGold;   // by stage
   std::vector<float> Paid;       // what the last run paid, one entry per reward (for the panel and tests)
 
-  bool WantsFrame() const override { return false; }
+  // While the screen is open and no run is going, a menu screen opened from the menu bar leaves it.
+  void Frame() override;
 
   // Places the dungeon screen when none is open, over the menus; not during a boss fight or while a
   // kill is being paid.
@@ -63,6 +65,8 @@ class DungeonEntry : public platform::Behaviour {
 
  private:
   void Pay(const std::string& kind, float amount);
+  void Leave();
+  Dungeon* open_ = nullptr;  // the copy placed by Open, while it lives
 };
 
 }  // namespace bombard
