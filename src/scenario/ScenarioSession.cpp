@@ -6,6 +6,7 @@
 #include "content/Game.h"
 #include "platform/Binding.h"
 #include "platform/Scene.h"
+#include "platform/ScreenLayout.h"
 #include "scenario/RunnerTestScene.h"
 #include "scenario/ScenarioAccess.h"
 #include "state/DataController.h"
@@ -379,8 +380,13 @@ bool ScenarioSession::Point(const Words& w) {
   if (!NeedCount(w, 3, (name + " X Y").c_str()) || !NeedScene() || !NumberWord(w[1], (name + " X").c_str(), &x) ||
       !NumberWord(w[2], (name + " Y").c_str(), &y))
     return false;
+  // The canvas the scene asked for (the preview's wide one), as the window lays it out.
+  const platform::AppServices::Resolution& want = app_.RequestedResolution();
+  const bool own = want.w > 0 && want.h > 0;
+  platform::ScreenLayout::SetCanvas(own ? float(want.w) : platform::kCanvasW, own ? float(want.h) : platform::kCanvasH);
   if (!platform::Pointer::OnCanvas(float(x), float(y)))
-    return Fail(name + " point must lie on the 720x1280 canvas");
+    return Fail(name + " point must lie on the " + std::to_string(int(platform::ScreenLayout::CanvasW())) + "x" +
+                std::to_string(int(platform::ScreenLayout::CanvasH())) + " canvas");
   // One finger, hit-tested as the window's mouse is.
   constexpr int64_t kFinger = 0;
   if (Is(w[0], "release")) {
