@@ -299,6 +299,10 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
 
 void GameWindow::AfterFrame() {
   app_.Reap();
+  // The intro leads to the game: its scene is built in the background while the intro runs,
+  // once the intro's first frames are on screen.
+  if (engine_->scene() && engine_->scene()->name() == "Intro" && engine_->scene()->Time() > 0.1)
+    engine_->Prepare("SampleScene");
   audio_->Poll();
   const platform::AppServices::Resolution& want = app_.RequestedResolution();
   if (want.w != applied_.w || want.h != applied_.h || want.full_screen != applied_.full_screen) ApplyResolution(want);

@@ -1,13 +1,30 @@
 #include "platform/Engine.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace bombard::platform {
 
 Engine::Engine(SettingsStore* store, Audio* audio, AppServices* app, uint32_t seed)
     : store_(store), audio_(audio), app_(app), random_(seed) {}
 
 Engine::~Engine() {
+  if (preparing_.joinable()) preparing_.join();
+  prepared_.reset();
   scene_.reset();
   if (store_) store_->Flush();
+}
+
+void Engine::Prepare(const std::string& name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end() || preparing_.joinable()) return;
+  prepared_name_ = name;
+  Services services{store_, &random_, audio_, app_, &input_, ads_};
+  prepared_ = std::make_unique<Scene>(name, services);
+  preparing_ = std::thread([this, builder = it->second] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);  // the running scene goes first
+    prepared_ok_ = builder(*prepared_, &prepared_error_);
+  });
 }
 
 void Engine::AddScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
@@ -19,13 +36,24 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
     return false;
   }
   if (store_) store_->Flush();
-  Services services{store_, &random_, audio_, app_, &input_, ads_};
-  auto next = std::make_unique<Scene>(name, services);
+  std::unique_ptr<Scene> next;
+  std::string why;
+  bool failed = false;
+  if (preparing_.joinable()) {  // a scene built ahead: used when it is this one, dropped otherwise
+    preparing_.join();
+    if (prepared_name_ == name) {
+      if (prepared_ok_) next = std::move(prepared_);
+      else failed = true, why = prepared_error_;
+    }
+    prepared_.reset();
+    prepared_name_.clear();
+  }
+  const bool built = next != nullptr;
+  if (!next) next = std::make_unique<Scene>(name, Services{store_, &random_, audio_, app_, &input_, ads_});
   // The old scene goes first, so that nothing of it is found while the new one is built.
   scene_.reset();
   Scene::SetCurrent(next.get());
-  std::string why;
-  if (!it->second(*next, &why)) {
+  if (failed || (!built && !it->second(*next, &why))) {
     Scene::SetCurrent(nullptr);
     if (error) *error = why;
     return false;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/AppServices.h"
 #include "platform/Audio.h"
@@ -29,6 +30,11 @@ class Engine {
   // Replaces the current scene with a freshly built `name` and runs its creation steps. Commits
   // the store first. False with `error` when the scene is unknown or its content is bad.
   bool LoadScene(const std::string& name, std::string* error);
+
+  // Starts building scene `name` on a thread of its own (nothing of it runs yet), so that a later
+  // LoadScene(name) only has to run its creation steps. Building reads content files and nothing
+  // of the game; a scene built ahead that is never loaded is dropped.
+  void Prepare(const std::string& name);
 
   // Runs one frame: the scene's phases, then the store commit, then a scene change asked for.
   void RunFrame(float dt);
@@ -62,6 +68,12 @@ class Engine {
   std::map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> scene_;
   std::string load_error_;
+  // A scene built ahead by Prepare.
+  std::string prepared_name_;
+  std::thread preparing_;
+  std::unique_ptr<Scene> prepared_;
+  bool prepared_ok_ = false;
+  std::string prepared_error_;
 };
 
 }  // namespace bombard::platform

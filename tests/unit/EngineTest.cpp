@@ -386,3 +386,43 @@ TEST_F(EngineTest, AnimationPlayerPlaysAClipFromItsStartAndHidesAtItsEndWhenAske
   engine->RunFrame(0.6f);
   EXPECT_TRUE(o.active_self()) << "this clip holds its last pose";
 }
+
+namespace bombard::platform {
+namespace {
+
+// A scene built ahead on its own thread is the one a later load runs; one built ahead for another
+// name is dropped, and a failed build ahead fails its load with the builder's reason.
+TEST_F(EngineTest, AScenePreparedAheadIsTheOneLoadedAndOnlyForItsName) {
+  std::atomic<int> builds{0};
+  std::atomic<bool> off_thread{false};
+  const std::thread::id game_thread = std::this_thread::get_id();
+  engine->AddScene("Ahead", [&](Scene& s, std::string*) {
+    ++builds;
+    off_thread = std::this_thread::get_id() != game_thread;
+    AddProbe(s, "ahead");
+    return true;
+  });
+  engine->AddScene("Broken", [](Scene&, std::string* why) {
+    *why = "broken on purpose";
+    return false;
+  });
+  engine->Prepare("Ahead");
+  std::string err;
+  ASSERT_TRUE(engine->LoadScene("Ahead", &err)) << err;
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(off_thread);
+  EXPECT_EQ(engine->scene()->name(), "Ahead");
+  EXPECT_EQ(log, (std::vector<std::string>{"ahead created", "ahead shown"})) << "its steps run at the load, once";
+  engine->AddScene("Other", [](Scene&, std::string*) { return true; });
+  engine->Prepare("Ahead");
+  ASSERT_TRUE(engine->LoadScene("Other", &err)) << err;  // another scene: the one built ahead is dropped
+  ASSERT_TRUE(engine->LoadScene("Ahead", &err)) << err;
+  EXPECT_EQ(builds, 3);
+  EXPECT_FALSE(off_thread) << "built again at its load";
+  engine->Prepare("Broken");
+  EXPECT_FALSE(engine->LoadScene("Broken", &err));
+  EXPECT_EQ(err, "broken on purpose");
+}
+
+}  // namespace
+}  // namespace bombard::platform
