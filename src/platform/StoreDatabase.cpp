@@ -238,7 +238,7 @@ bool Exists(const std::string& p) {
 }
 
 bool CreateWhole(const std::string& path, std::string* cause) {
-  const std::string temp = path + ".new";
+  const std::string temp = path + ".new-" + std::to_string(::getpid());  // two starts at once each make their own
   ::unlink(temp.c_str());
   sqlite3* db = nullptr;
   int rc = OpenRaw(temp, Mode::Create, &db);
@@ -258,10 +258,13 @@ bool CreateWhole(const std::string& path, std::string* cause) {
     rc = SQLITE_IOERR;
     *cause = std::string("cannot sync it (") + std::strerror(errno) + ")";
   }
-  if (rc == SQLITE_OK && ::rename(temp.c_str(), path.c_str()) != 0) {
+  // A link never replaces a store another start made meanwhile; a rename where links are not had.
+  if (rc == SQLITE_OK && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST &&
+      ::rename(temp.c_str(), path.c_str()) != 0) {
     rc = SQLITE_IOERR;
-    *cause = std::string("cannot rename it into place (") + std::strerror(errno) + ")";
+    *cause = std::string("cannot put it in place (") + std::strerror(errno) + ")";
   }
+  ::unlink(temp.c_str());
   if (rc != SQLITE_OK) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
     return false;
