@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the calling thread, in milliseconds: what the game thread itself spent, which a
+// machine busy with other work does not inflate the way it inflates the wall time.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Pins the process to its first two allowed cores while alive.
 class TwoCores {
@@ -58,22 +67,25 @@ std::unique_ptr<GameWindow> Open(const TempStoreDir& dir) {
 
 void BM_StartToIntroFirstFrame(benchmark::State& state) {
   TwoCores pin;
-  double intro_ms = 0, bare_ms = 0;
+  double intro_ms = 0, cpu_ms = 0, bare_ms = 0;
   int64_t n = 0;
   for (auto _ : state) {
     TempStoreDir dir("intro");
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     auto game = Open(dir);
     if (!game) return state.SkipWithError("the game did not start");
     game->Step(1.0f / 60);
     game->Render();
     intro_ms += Ms(Clock::now() - t0);
+    cpu_ms += ThreadCpuMs() - c0;
     game.reset();
 
     bare_ms += BareWindowFirstFrameMs();
     ++n;
   }
   state.counters["intro_first_frame_ms"] = intro_ms / double(n);
+  state.counters["game_thread_cpu_ms"] = cpu_ms / double(n);
   state.counters["bare_sdl_ms"] = bare_ms / double(n);
   state.counters["goal_ms"] = 100;
 }
