@@ -707,13 +707,14 @@ TEST_F(FrontendTest, AHiddenWindowRunsNoFramesAndResumesWhereItWas) {
   sqlite3_finalize(q);
   sqlite3_close(other);
 
+  SDL_Delay(500);  // away for well over half a second in all
   SDL_ShowWindow(game_->window());
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(game_->Turn());
   EXPECT_FALSE(game_->paused());
   EXPECT_EQ(game_->frames_run(), run + 3);
   EXPECT_GT(game_->frames_drawn(), drawn) << "shown again, it is drawn again";
   EXPECT_GT(Scene().Time(), time);
-  EXPECT_LT(Scene().Time(), time + 0.2) << "the time away was played";
+  EXPECT_LT(Scene().Time(), time + 0.35) << "the time away was played";  // three frames, each at most 0.1 s
 }
 
 TEST_F(FrontendTest, DialogsStandAboveFieldEffectsAndDimWhatIsBehind) {
