@@ -3,7 +3,8 @@
 // with the space bar attacking ten times a second) and while hidden (unmapped, as a window manager does with a minimized window), beside a bare SDL window of
 // the same size presenting every frame at the same 60 frames a second. The X server's own share is
 // reported beside each. Needs Xvfb (Debian package xvfb); skipped without it.
-// BOMBARD_POWER_SECONDS shortens each measured stretch (default 20 s).
+// BOMBARD_POWER_SECONDS shortens each measured stretch (default 20 s); BOMBARD_POWER_SCREEN sets the
+// virtual display's size (default 1280x1024, where the first window is 486x864).
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <fcntl.h>
@@ -142,7 +143,9 @@ class VirtualDisplay {
     for (int n = 70; n < 100 && !x_; ++n) {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       name_ = ":" + std::to_string(n);
-      pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, ChildEnv(name_, {}), true);
+      const char* size = std::getenv("BOMBARD_POWER_SCREEN");  // e.g. 1280x800 for the smallest window
+      const std::string screen = std::string(size && *size ? size : "1280x1024") + "x24";
+      pid_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"}, ChildEnv(name_, {}), true);
       if (pid_ < 0) return;
       for (int i = 0; i < 100 && !x_; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
