@@ -285,8 +285,8 @@ void GameWindow::LogProblems() {
 
 void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) {
   applied_ = want;
-  const int w = want.w > 0 && want.h > 0 ? want.w : int(kCanvasW), h = want.w > 0 && want.h > 0 ? want.h : int(kCanvasH);
-  ScreenLayout::SetCanvas(float(w), float(h));
+  int w = 0, h = 0;
+  ScreenLayout::UseAskedCanvas(want.w, want.h, &w, &h);
   SDL_RenderSetLogicalSize(sdl_renderer_, w, h);
   if (config_.offscreen) {
     SDL_SetWindowSize(window_, w, h);  // screenshots at the canvas's own size

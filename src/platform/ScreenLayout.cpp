@@ -22,6 +22,13 @@ float ScreenLayout::CanvasW() { return canvas_w; }
 float ScreenLayout::CanvasH() { return canvas_h; }
 void ScreenLayout::SetCanvas(float w, float h) { canvas_w = w, canvas_h = h; }
 
+void ScreenLayout::UseAskedCanvas(int asked_w, int asked_h, int* w, int* h) {
+  const bool asked = asked_w > 0 && asked_h > 0;
+  *w = asked ? asked_w : int(kCanvasW);
+  *h = asked ? asked_h : int(kCanvasH);
+  SetCanvas(float(*w), float(*h));
+}
+
 void ScreenLayout::WorldToScreen(float wx, float wy, float* sx, float* sy) {
   *sx = wx * kPixelsPerUnit + canvas_w / 2;
   *sy = canvas_h / 2 - wy * kPixelsPerUnit;

@@ -30,6 +30,9 @@ class ScreenLayout {
   static float CanvasW();
   static float CanvasH();
   static void SetCanvas(float w, float h);
+  // Lays the canvas out at the size a scene asked for (both sides more than 0), else at 720 x 1280;
+  // returns that size. The window and the scenario runner both follow the scene's request so.
+  static void UseAskedCanvas(int asked_w, int asked_h, int* w, int* h);
   // A world point on the canvas.
   static void WorldToScreen(float wx, float wy, float* sx, float* sy);
   static void ScreenToWorld(float sx, float sy, float* wx, float* wy);

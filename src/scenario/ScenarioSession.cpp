@@ -381,12 +381,12 @@ bool ScenarioSession::Point(const Words& w) {
       !NumberWord(w[2], (name + " Y").c_str(), &y))
     return false;
   // The canvas the scene asked for (the preview's wide one), as the window lays it out.
-  const platform::AppServices::Resolution& want = app_.RequestedResolution();
-  const bool own = want.w > 0 && want.h > 0;
-  platform::ScreenLayout::SetCanvas(own ? float(want.w) : platform::kCanvasW, own ? float(want.h) : platform::kCanvasH);
+  int canvas_w = 0, canvas_h = 0;
+  platform::ScreenLayout::UseAskedCanvas(app_.RequestedResolution().w, app_.RequestedResolution().h, &canvas_w,
+                                         &canvas_h);
   if (!platform::Pointer::OnCanvas(float(x), float(y)))
-    return Fail(name + " point must lie on the " + std::to_string(int(platform::ScreenLayout::CanvasW())) + "x" +
-                std::to_string(int(platform::ScreenLayout::CanvasH())) + " canvas");
+    return Fail(name + " point must lie on the " + std::to_string(canvas_w) + "x" + std::to_string(canvas_h) +
+                " canvas");
   // One finger, hit-tested as the window's mouse is.
   constexpr int64_t kFinger = 0;
   if (Is(w[0], "release")) {
