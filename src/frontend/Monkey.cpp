@@ -138,7 +138,10 @@ class Monkey {
       static const char* scenes[] = {"SampleScene", "SampleScene", "SampleScene", "Intro", "Preview"};
       return Do(std::string("start ") + scenes[Pick(5)]);
     }
-    // A stored value out of range, for a key the game reads.
+    // A stored value out of range, for a key the game reads: only in the second half of a run, as
+    // the game takes such values as they are (a negative gold factor pays negative gold), so the
+    // first half checks the currencies strictly.
+    if (done_ < options_.ops / 2) return Do("frames " + std::to_string(1 + Pick(30)));
     const KeyInfo& key = DataController::Keys()[Pick(DataController::kKeyCount)];
     corrupted_.insert(key.name);
     return Do("store " + OddValue(key)) && Do("frames 1");
@@ -152,7 +155,7 @@ class Monkey {
       if (!std::isfinite(v)) return "expect store " + std::string(key.name) + " is finite (it is " + std::to_string(v) + ")";
     }
     for (const char* currency : {"Gold", "Cash", "Coin"}) {
-      if (corrupted_.count(currency)) continue;
+      if (!corrupted_.empty()) break;  // an odd stored value may make any of them negative by the rules
       if (DataController::ReadAsGame(store_, currency) < 0) return "expect store " + std::string(currency) + " >= 0";
     }
     if (store_.SaveFailing()) return "the store stopped saving";
