@@ -16,8 +16,8 @@ const BotProfile kProfiles[] = {
     {.name = "active"},
     // Ten minutes at the start of every hour; the game is closed the rest of the time.
     {.name = "casual", .session_minutes = 10},
-    // Lets the auto-attack buff do the fighting; otherwise only claims and buys.
-    {.name = "idle", .attacks = false, .draws = false, .drone = false, .dungeon = false, .fever = false,
+    // Lets the auto-attack buff do the fighting; otherwise only claims and buys (upgrades and draws).
+    {.name = "idle", .attacks = false, .drone = false, .dungeon = false, .fever = false,
      .auto_attack_only = true},
 };
 
@@ -42,6 +42,8 @@ const UpgradeLine kLines[] = {
 constexpr int kBombKinds = 15;
 constexpr int kAirplaneKinds = 10;
 constexpr int kStages = 40;
+// The dungeon monster a bot fights (its rewards include the most crystals).
+constexpr int32_t kDungeonMonster = 2;
 // The map screen's entry in the main menu.
 constexpr int32_t kMapMenu = 2;
 
@@ -231,6 +233,8 @@ void Bot::Dungeon(GameDriver& g) {
   last_dungeon_ = now_;
   g.Call("DungeonEntry", "Open");
   g.Frame(1.0f / 30);
+  // The monster whose rewards include crystals, the currency the draws and the drone need.
+  g.Call("Dungeon", "Choice", int32_t(kDungeonMonster));
   g.Call("Dungeon", "Entrance");
 }
 

@@ -115,6 +115,11 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
     s.dps = meter.Rate(play - last_sample_play);
     last_sample_play = play;
     for (int i = 0; i < kUpgradeLines; ++i) s.levels[size_t(i)] = float(g.Read(kLevelKeys[i]));
+    s.bomb = float(g.Read("Bomb_Num"));
+    s.airplane = float(g.Read("last_AirPlane"));
+    if (g.Read("Airplane_Num") != 10) s.airplane = float(g.Read("Airplane_Num"));
+    s.drone = g.Read("Drone_Check") == 1 ? float(g.Read("Drone_Num")) : -1;
+    for (int n = 0; n < 24; ++n) s.relics += float(g.Read("Relic" + std::to_string(n)));
     result->samples.push_back(s);
   };
   auto check_clears = [&] {
@@ -185,12 +190,12 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
 void WriteSeriesCsv(const SimResult& r, std::ostream& out) {
   out << "hours,play_hours,stage,first_clears,gold,crystals,rusty_coins,dps";
   for (const char* k : kLevelKeys) out << "," << k;
-  out << "\n";
+  out << ",bomb,airplane,drone,relics\n";
   for (const SimSample& s : r.samples) {
     out << Num(s.hours) << "," << Num(s.play_hours) << "," << Num(s.stage) << "," << Num(s.clears) << ","
         << Num(s.gold) << "," << Num(s.crystals) << "," << Num(s.coins) << "," << Num(s.dps);
     for (float l : s.levels) out << "," << Num(l);
-    out << "\n";
+    out << "," << Num(s.bomb) << "," << Num(s.airplane) << "," << Num(s.drone) << "," << Num(s.relics) << "\n";
   }
 }
 
@@ -201,14 +206,17 @@ bool ReadSeriesCsv(std::istream& in, SimResult* r) {
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> c = SplitCsv(line);
-    if (c.size() != 8 + kUpgradeLines) return false;
-    double v[8 + kUpgradeLines];
+    constexpr size_t kColumns = 8 + kUpgradeLines + 4;
+    if (c.size() != kColumns) return false;
+    double v[kColumns];
     for (size_t i = 0; i < c.size(); ++i)
       if (!ParseNum(c[i], &v[i])) return false;
     SimSample s;
     s.hours = v[0], s.play_hours = v[1], s.stage = float(v[2]), s.clears = float(v[3]), s.gold = float(v[4]);
     s.crystals = float(v[5]), s.coins = float(v[6]), s.dps = float(v[7]);
     for (int i = 0; i < kUpgradeLines; ++i) s.levels[size_t(i)] = float(v[8 + i]);
+    s.bomb = float(v[8 + kUpgradeLines]), s.airplane = float(v[9 + kUpgradeLines]);
+    s.drone = float(v[10 + kUpgradeLines]), s.relics = float(v[11 + kUpgradeLines]);
     r->samples.push_back(s);
   }
   return true;

@@ -13,6 +13,7 @@
 
 #include "combat/Bomb.h"
 #include "content/Game.h"
+#include "state/FormatGold.h"
 #include "state/GeneralText.h"
 
 namespace bombard {
@@ -70,7 +71,10 @@ TEST(LauncherTables, BombFactorsRiseAndAreShownAsTheyAre) {
   ASSERT_EQ(names.size(), 15u);
   ASSERT_EQ(drops.size(), 15u);
   for (size_t i = 0; i < 15; ++i) {
-    EXPECT_EQ(shown[i], GeneralText(damage[i])) << "bomb " << i;
+    // Small factors as they are (1.5), large ones in the myriad units every amount uses (4조 3980억).
+    std::string big = FormatGold(damage[i]);
+    while (!big.empty() && big.back() == ' ') big.pop_back();
+    EXPECT_EQ(shown[i], damage[i] < 10000 ? GeneralText(damage[i]) : big) << "bomb " << i;
     if (i > 0) EXPECT_GT(damage[i], damage[i - 1]) << "bomb " << i;
     EXPECT_FALSE(names[i].empty());
     EXPECT_FALSE(drops[i].empty());
