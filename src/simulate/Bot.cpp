@@ -78,6 +78,14 @@ void Bot::Think(GameDriver& g, double play_seconds) {
   }
   // Rusty coins rise from a kill and wait for a tap.
   g.CallAll("StarCoin", "Touch");
+  // A field left empty for five seconds outside a boss fight or a run: the player chooses the map
+  // again, the one control that brings a monster back.
+  if (g.Find("Monster") || g.Read("boss_Check") != 0) empty_since_ = now_;
+  else if (now_ - empty_since_ > 5) {
+    ++field_emptied_;
+    ChooseMap(g, int(g.Read("Monster_Num")));
+    empty_since_ = now_;
+  }
   if (profile_.calls_boss) Boss(g);
   if (profile_.upgrades) Upgrade(g);
   // The slower habits: a look at the other screens every ten seconds.
@@ -120,10 +128,14 @@ void Bot::AdvanceMap(GameDriver& g) {
   const int stage = int(g.Read("Monster_Num"));
   const int open = int(std::min<double>(g.Read("boss_Clear"), kStages - 1));
   if (stage >= open || g.Read(Built("First_Boss", stage)) != 1) return;
-  // The map screen opens, its choose gate arms, the newest map is chosen, the screen closes.
+  ChooseMap(g, open);
+}
+
+void Bot::ChooseMap(GameDriver& g, int map) {
+  // The map screen opens, its choose gate arms, the map is chosen, the screen closes.
   g.Call("UIManager", "MainMenuOpen", int32_t(kMapMenu));
   g.Frame(1.0f / 30);
-  g.Call("Battle", "Select_Monster", int32_t(open));
+  g.Call("Battle", "Select_Monster", int32_t(map));
   g.Call("UIManager", "MainMenuClose");
 }
 

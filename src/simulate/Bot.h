@@ -42,14 +42,17 @@ class Bot {
   // About ten times a second of game time: everything else a player decides.
   void Think(GameDriver& g, double play_seconds);
   // The game was opened again (a new session).
-  void Opened() { last_slow_ = -1e9; }
+  void Opened() { last_slow_ = -1e9; empty_since_ = now_; }
 
   const BotProfile& profile() const { return profile_; }
+  // How often the bot found the field empty for five seconds and chose the map again.
+  int field_emptied() const { return field_emptied_; }
 
  private:
   void Upgrade(GameDriver& g);
   void Boss(GameDriver& g);
   void AdvanceMap(GameDriver& g);
+  void ChooseMap(GameDriver& g, int map);
   void Equip(GameDriver& g);
   void Draw(GameDriver& g);
   void DroneCare(GameDriver& g);
@@ -63,6 +66,8 @@ class Bot {
   double eleven_price_ = 1e30;  // learnt from the first eleven-draw the bot could afford
   int draws_ = 0;
   double last_dungeon_ = -1e9;
+  double empty_since_ = 0;
+  int field_emptied_ = 0;
   double last_slow_ = -1e9;
   double now_ = 0;
 };

@@ -177,6 +177,9 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       err << "simulate: " << error << "\n";
       return 1;
     }
+    if (r.field_emptied > 0)
+      err << "simulate: " << what << ": the field stood empty " << r.field_emptied
+          << " times; the bot chose the map again each time\n";
     runs.push_back(r);
   } else {
     // Every profile and seed in a process of its own, as many at once as there are cores.

@@ -182,6 +182,7 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
   }
   check_clears();
   if (result->samples.empty() || result->samples.back().hours < life / 3600 - 1e-9) sample();
+  result->field_emptied = bot.field_emptied();
   g.Close();
   if (progress) progress(1);
   return true;

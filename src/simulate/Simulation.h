@@ -37,6 +37,7 @@ struct SimResult {
   std::string profile;
   uint32_t seed = 0;
   std::vector<SimSample> samples;
+  int field_emptied = 0;  // times the bot found no monster for 5 s and chose the map again
   // Play hours and life hours at which each stage's boss was first beaten; NaN when never.
   std::array<double, kSimStages> clear_play_hours;
   std::array<double, kSimStages> clear_hours;
