@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   simulate->add_option("--frame-time", sim.frame_time, "seconds per frame")->check(CLI::Range(0.001, 0.1));
   simulate->add_option("--check", sim.check, "a balance band file; fail when the run leaves it");
   simulate->add_flag("--quiet", sim.quiet, "no progress bar, table or plot")->group("");
+  simulate->add_flag("--replot", sim.replot, "with --all: table and plot of the runs already in --out");
 
   CLI11_PARSE(app, argc, argv);
 

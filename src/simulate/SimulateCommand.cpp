@@ -181,6 +181,17 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       err << "simulate: " << what << ": the field stood empty " << r.field_emptied
           << " times; the bot chose the map again each time\n";
     runs.push_back(r);
+  } else if (a.replot) {
+    std::string error;
+    for (const std::string& p : profiles)
+      for (int s = 0; s < a.seeds; ++s) {
+        SimResult r;
+        if (!ReadRun(a.out_dir, p, a.seed + uint32_t(s), &r, &error)) {
+          err << "simulate: " << error << "\n";
+          return 1;
+        }
+        runs.push_back(r);
+      }
   } else {
     // Every profile and seed in a process of its own, as many at once as there are cores.
     const std::string self = platform::SelfExecutable();
@@ -225,7 +236,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     std::string error;
     const std::string png = (fs::path(a.out_dir) / "stages.png").string();
     std::ostringstream note;
-    note << runs.size() << " runs, " << a.hours << " h each";
+    note << runs.size() << " runs, " << a.hours << " h each. 계단 하나가 새 폭탄 종류: 드물게 뽑히는 12~14번이 후반 스테이지를 정한다";
     if (plot && !plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, &error)) {
       err << "simulate: " << error << "\n";
       return 1;

@@ -20,6 +20,7 @@ struct SimulateArgs {
   bool quiet = false;    // no progress bar, no table (a child of --all)
   std::string check;     // a balance band file: fail when the run leaves it
   float frame_time = 1.0f / 30;
+  bool replot = false;   // with --all: read the runs already in out_dir, draw and print, play nothing
 };
 
 // Draws the plot of first clears against hours: (profile, points) per run.
