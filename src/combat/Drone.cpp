@@ -19,7 +19,7 @@ void Drone::Describe(platform::Describer<Drone>& d) {
 
 void Drone::Created() { StartRhythm(); }
 
-void Drone::StartRhythm() {
+void Drone::StartRhythm(bool shot_now) {
   float period = DataController::Instance().Drone_speed();
   // A stored interval no level has (0, negative, not a number) would flood the field with bullets;
   // the stored value is kept for the player's next level change to replace.
@@ -28,7 +28,13 @@ void Drone::StartRhythm() {
                                  std::to_string(kShortestInterval) + " s; firing every " + std::to_string(kFallbackInterval) + " s");
     period = kFallbackInterval;
   }
-  scene().calls().Repeat(this, "Launch_bullet", 0, period);
+  if (shot_now) {
+    // A level change fires on the spot, so the shot is there as soon as the change is.
+    Launch_bullet();
+    scene().calls().Repeat(this, "Launch_bullet", period, period);
+  } else {
+    scene().calls().Repeat(this, "Launch_bullet", 0, period);
+  }
 }
 
 void Drone::SpeedChange(float what) {
@@ -40,7 +46,7 @@ void Drone::SpeedChange(float what) {
   else
     scene().problems().push_back("Drone: no interval text for level " + std::to_string(what));
   scene().calls().CancelAll(this);
-  StartRhythm();
+  StartRhythm(true);
 }
 
 void Drone::Launch_bullet() {

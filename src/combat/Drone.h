@@ -37,7 +37,7 @@ class Drone : public platform::Behaviour {
   void ShotDown();
 
  private:
-  void StartRhythm();
+  void StartRhythm(bool shot_now = false);
 };
 
 }  // namespace bombard
