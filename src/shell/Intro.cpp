@@ -41,7 +41,9 @@ void Intro::no() { scene().app().Quit(); }
 
 void Intro::PlayGameScene() {
   if (loadingImage) loadingImage->SetActive(true);
-  scene().calls().Repeat(this, "Loading", 0, kLoadingPeriod);
+  // The first step on the spot: the overlay reads LOADING...0% as soon as it shows.
+  Loading();
+  scene().calls().Repeat(this, "Loading", kLoadingPeriod, kLoadingPeriod);
 }
 
 void Intro::Loading() {
