@@ -2,6 +2,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "combat/MonsterSpawn.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "state/DataController.h"
@@ -151,7 +152,21 @@ void Monster::DeathCheck() {
   // goes: its own frame step still handles that request. Reporting a kill instead would lose the
   // request: the boss would never come behind the covers, or a second monster would follow.
   const float pending = dc.Monster_die();
-  if (pending != MonsterDie::kLeave && pending != MonsterDie::kBossCalled) dc.Monster_die(MonsterDie::kDied);
+  if (pending != MonsterDie::kLeave && pending != MonsterDie::kBossCalled) {
+    dc.Monster_die(MonsterDie::kDied);
+    return;
+  }
+  // The request was meant for an older monster still on the field (a map chosen, and the new map's
+  // monster killed by a bomb already in flight before the old one has gone): both leave this frame,
+  // and nothing would bring a monster back. The stage's monster comes again as after a kill.
+  // Live monsters are found oldest first: an older one still standing is the one the request is for.
+  for (platform::Behaviour* b : scene().FindAll(platform::TypeOf<Monster>())) {
+    if (b == this) break;
+    if (b->object().removed()) continue;
+    if (CombatTextManage* hub = CombatTextManage::Instance(); hub && hub->monsterSpawn)
+      scene().calls().Once(hub->monsterSpawn, "ReSpawn_monster", 0.5);
+    break;
+  }
 }
 
 }  // namespace bombard
