@@ -383,9 +383,11 @@ void Airplane::Drone_Refresh() {
   SetShown(Drone_property_Image, true);
   SetLabelText(Drone_property, "성공확률 " + DroneText(Drone_property_index, float(n)) + "%");
   SetShown(DroneBuy, false);
-  const bool top = dc.Drone_Num() == kTopDroneLevel;
-  SetShown(DroneP_Upgrade, !top);
-  SetShown(DroneUpgrade, !top);
+  // The last level hides both attempt controls for good; no level below it shows them again.
+  if (dc.Drone_Num() == kTopDroneLevel) {
+    SetShown(DroneP_Upgrade, false);
+    SetShown(DroneUpgrade, false);
+  }
   SetLabelText(Drone_Name, Drone_Name_Index[n]);
   const std::string attack = DroneText(Drone_effect1_Index, float(n));
   SetLabelText(Drone_effect1, "드론 공격력 x" + attack + "배");
