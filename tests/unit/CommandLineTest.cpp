@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/SettingsStore.h"
+#include "FileBytes.h"
 
 namespace {
 
@@ -35,13 +36,6 @@ Result Bombard(const std::string& args, const std::string& env = "") {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
-}
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -75,14 +69,14 @@ TEST_F(CommandLineTest, TimesThatWouldNeverEndAreRefused) {
 }
 
 TEST_F(CommandLineTest, OutputsOntoTheStoreAreRefusedAndTheProgressKept) {
-  const std::string before = Bytes(store_);
+  const std::string before = FileBytes(store_);
   for (const std::string& args : {"--screenshot " + store_, "--screenshot " + store_ + "-wal",
                                   "--record " + dir_.string() + "/./progress.db-shm --screenshot x.png"}) {
     const Result r = Bombard(args + " --after 0 --store " + store_);
     EXPECT_EQ(r.code, 1) << args << ": " << r.output;
     EXPECT_NE(r.output.find("refusing to write"), std::string::npos) << args << ": " << r.output;
   }
-  EXPECT_TRUE(Bytes(store_) == before);
+  EXPECT_TRUE(FileBytes(store_) == before);
   EXPECT_FALSE(fs::exists(store_ + "-wal"));
 }
 

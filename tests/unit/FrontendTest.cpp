@@ -1120,11 +1120,6 @@ TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
   EXPECT_EQ(pclose(p), 0) << output;
 }
 
-}  // namespace
-}  // namespace bombard::frontend
-
-namespace bombard::frontend {
-namespace {
 
 // A real SDL text event: typed (committed) text, or a composition still being put together.
 void PushText(Uint32 type, const std::string& text) {
@@ -1208,11 +1203,6 @@ TEST(FrontendTextEntry, InsertKeepsTheLimitInCharactersAndDropsControlCharacters
   EXPECT_EQ(TextEntry::Characters(f.text), 5u);
 }
 
-}  // namespace
-}  // namespace bombard::frontend
-
-namespace bombard::frontend {
-namespace {
 
 // The preview asks for a 1280x800 canvas; it is drawn there, steps on the arrow keys, and the
 // game's own scenes go back to the portrait canvas.
@@ -1326,11 +1316,6 @@ TEST_F(FrontendTest, DronePageAndDungeonRunAreDrawnAndLegible) {
   EXPECT_FALSE(result->visible());
 }
 
-}  // namespace
-}  // namespace bombard::frontend
-
-namespace bombard::frontend {
-namespace {
 
 // The intro as a first start shows it: the terms readable over the title; a click on "agree" and
 // then on the start control brings the loading overlay, and the game follows the bar.
@@ -1360,11 +1345,6 @@ TEST_F(FrontendTest, TheIntroIsDrawnAndLeadsToTheGame) {
   EXPECT_EQ(Scene().name(), "SampleScene");
 }
 
-}  // namespace
-}  // namespace bombard::frontend
-
-namespace bombard::frontend {
-namespace {
 
 // Typing and Enter are written into a recorded session, which replays to the same store.
 TEST_F(FrontendTest, ACouponTypedInARecordedSessionIsRedeemedInItsReplay) {

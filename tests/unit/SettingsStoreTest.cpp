@@ -25,18 +25,12 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include "FileBytes.h"
 
 namespace bombard::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -166,7 +160,7 @@ TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
     // No Flush: closing must save everything.
   }
   // The file stays in write-ahead-log mode (header bytes 18 and 19).
-  std::string header = ReadBytes(path_).substr(0, 20);
+  std::string header = FileBytes(path_).substr(0, 20);
   EXPECT_EQ(header[18], 2);
   EXPECT_EQ(header[19], 2);
   {
@@ -263,7 +257,7 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreRefusedAndLeftAsTheyAre) {
       {"a damaged store",  // page 2, the table's root, gets a broken page header
        [&] {
          makeStore("");
-         std::string bytes = ReadBytes(path_);
+         std::string bytes = FileBytes(path_);
          ASSERT_GT(bytes.size(), 8192u);
          for (size_t i = 4096; i < 4096 + 12; ++i) bytes[i] = static_cast<char>(0xEE);
          WriteBytes(path_, bytes);
@@ -302,13 +296,13 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreRefusedAndLeftAsTheyAre) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.make();
-    const std::string before = ReadBytes(path_);
+    const std::string before = FileBytes(path_);
     const auto listing = Listing(dir_);
     std::string error;
     EXPECT_EQ(SettingsStore::Open(path_, &error), nullptr);
     EXPECT_NE(error.find(path_), std::string::npos) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
-    EXPECT_TRUE(ReadBytes(path_) == before) << "the file changed";
+    EXPECT_TRUE(FileBytes(path_) == before) << "the file changed";
     EXPECT_EQ(Listing(dir_), listing) << "files were left beside it";
   }
 
@@ -415,7 +409,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFileIsReadAndSavesWhenWritableAgain) {
   }
   const std::string unreadable = (dir_ / "unreadable.db").string();
   fs::copy_file(path_, unreadable);
-  const std::string unreadableBefore = ReadBytes(unreadable);
+  const std::string unreadableBefore = FileBytes(unreadable);
   fs::permissions(unreadable, fs::perms::none);
   fs::permissions(path_, fs::perms(0444));
   fs::permissions(dir_, fs::perms(0555));
@@ -455,7 +449,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFileIsReadAndSavesWhenWritableAgain) {
       },
       /*asNobody=*/true, makeWritable);
   for (int fd : {toParent[0], toChild[0], toChild[1]}) close(fd);
-  EXPECT_TRUE(ReadBytes(unreadable) == unreadableBefore);
+  EXPECT_TRUE(FileBytes(unreadable) == unreadableBefore);
   EXPECT_EQ(OpenOk(path_)->GetFloat("Gold", 0.0f), 99.0f);
 }
 
@@ -667,7 +661,7 @@ TEST_F(SettingsStoreTest, ASecondCopyOnOneStoreIsRefused) {
   auto first = OpenOk(path_);
   first->SetFloat("PlayTime", 607.0f);
   first->Flush();
-  const std::string before = ReadBytes(path_);
+  const std::string before = FileBytes(path_);
   std::string error;
   EXPECT_EQ(SettingsStore::Open(path_, &error), nullptr);
   EXPECT_NE(error.find("another copy of Bombard"), std::string::npos) << error;
@@ -677,7 +671,7 @@ TEST_F(SettingsStoreTest, ASecondCopyOnOneStoreIsRefused) {
     EXPECT_EQ(SettingsStore::Open(path_, &e), nullptr);
     EXPECT_NE(e.find("another copy"), std::string::npos) << e;
   });
-  EXPECT_TRUE(ReadBytes(path_) == before);
+  EXPECT_TRUE(FileBytes(path_) == before);
   first->SetFloat("PlayTime", 608.0f);
   first.reset();
   EXPECT_EQ(OpenOk(path_)->GetFloat("PlayTime", 0.0f), 608.0f);

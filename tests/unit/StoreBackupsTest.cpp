@@ -12,18 +12,12 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/StoreText.h"
+#include "FileBytes.h"
 
 namespace bombard::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class StoreBackupsTest : public ::testing::Test {
  protected:
@@ -99,7 +93,7 @@ TEST_F(StoreBackupsTest, AnUnreadableStoreIsKeptAndTheChosenSnapshotPutBack) {
   bool keptAside = false;
   for (const auto& e : fs::directory_iterator(dir_))
     if (e.path().filename().string().rfind("progress.db.unreadable-", 0) == 0)
-      keptAside = Bytes(e.path()) == "damaged beyond reading";
+      keptAside = FileBytes(e.path()) == "damaged beyond reading";
   EXPECT_TRUE(keptAside) << "the unreadable file is kept beside the store";
 
   // A readable store is kept as a snapshot before another one replaces it; a running game blocks it.
@@ -132,7 +126,7 @@ TEST_F(StoreBackupsTest, ImportChecksTheFileWholeAndKeepsASnapshot) {
     store->Remove("Relic7");
     store->SetFloat("Extra", 9.0f);
   }
-  const std::string good = Bytes(file);
+  const std::string good = FileBytes(file);
   std::string damaged = good;
   damaged[damaged.find("1234.5")] = '9';
   const std::string foreign = "SQLite format 3";
