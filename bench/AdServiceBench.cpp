@@ -2,7 +2,7 @@
 // empty event queue once per frame, beside an empty function call that cannot be inlined.
 #include <benchmark/benchmark.h>
 
-#include "platform/AdService.h"
+#include "platform/services/AdService.h"
 
 namespace {
 

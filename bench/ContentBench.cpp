@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "content/Game.h"
-#include "platform/AppServices.h"
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace bombard;
 using namespace bombard::platform;

@@ -6,8 +6,8 @@
 #include "HeadlessGame.h"
 #include "draws/DrawTable.h"
 #include "draws/Gotcha.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard {

@@ -5,7 +5,7 @@
 
 #include "TempStoreDir.h"
 #include "content/Game.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace bombard {
 

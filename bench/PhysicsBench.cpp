@@ -1,7 +1,7 @@
 // Cost of one 1/50 s physics step on the battle field with 1, 10 and 30 bombs falling onto the
 // ground and the monster, each beside an empty world's step timed in the same run (`baseline_ns`,
 // and the ratio `x_baseline`).
-#include "platform/PhysicsWorld.h"
+#include "platform/engine/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/DataController.h"
 
 using namespace bombard;

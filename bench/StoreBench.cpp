@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SettingsStore.h"
-#include "platform/StoreDatabase.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreDatabase.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 
 #include "TempStoreDir.h"
 #include "frontend/GameWindow.h"
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the game's names.
 #include <X11/Xlib.h>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/Game.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/StoreText.h"
+#include "platform/store/StoreText.h"
 
 using namespace bombard::platform;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/OperatorSettings.h"
+#include "platform/services/OperatorSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path =

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreDatabase.h"
+#include "platform/store/StoreDatabase.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 
 #include "frontend/StagePlot.h"
 #include "frontend/Monkey.h"
-#include "frontend/Window.h"
-#include "platform/SettingsStore.h"
-#include "platform/StoreBackups.h"
+#include "frontend/desktop/Window.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreBackups.h"
 #include "scenario/ScenarioCommand.h"
 #include "simulate/SimulateCommand.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
 

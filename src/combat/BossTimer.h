@@ -1,8 +1,8 @@
 #pragma once
 // The 30-second countdown of a boss fight. It ends a fight that ran out of time or was given up
 // (the ordinary monster returns, the 20 kills are lost) and removes itself when the boss dies.
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

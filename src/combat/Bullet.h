@@ -3,9 +3,9 @@
 // The damage is the monster's business: it reacts to the tag "bullet".
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

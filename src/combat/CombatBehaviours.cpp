@@ -17,7 +17,7 @@
 #include "combat/SelfDestruct.h"
 #include "combat/StarCoin.h"
 #include "content/Behaviours.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 
 namespace bombard {
 void RegisterCombatBehaviours() {

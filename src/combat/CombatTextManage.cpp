@@ -8,7 +8,7 @@
 #include "combat/Notification.h"
 #include "draws/Gotcha.h"
 #include "maps/Battle.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "rewards/Achievements.h"
 #include "rewards/Ad.h"
 #include "state/DataController.h"

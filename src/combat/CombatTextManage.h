@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 
 namespace bombard {
 

@@ -2,7 +2,7 @@
 
 #include "combat/ControlSwitch.h"
 #include "combat/Monster.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/Rounding.h"

@@ -1,6 +1,6 @@
 #include "combat/Damage_Spawn.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
 #include "state/Signals.h"

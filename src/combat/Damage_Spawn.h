@@ -3,8 +3,8 @@
 // monster's place, so the numbers start where that monster's picture suits them.
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

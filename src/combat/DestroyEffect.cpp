@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

@@ -1,6 +1,6 @@
 #pragma once
 // An effect that removes itself `time` seconds after it was placed.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

@@ -1,7 +1,7 @@
 #include "combat/Drone.h"
 
 #include "combat/ControlSwitch.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "upgrades/Airplane.h"
 

@@ -3,9 +3,9 @@
 // firing picture per shot. A level change restarts the rhythm with a shot at once.
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

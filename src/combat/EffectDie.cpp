@@ -1,6 +1,6 @@
 #include "combat/EffectDie.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

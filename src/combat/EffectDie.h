@@ -1,6 +1,6 @@
 #pragma once
 // A short-lived effect that removes itself 1 s after it was placed.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

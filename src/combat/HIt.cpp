@@ -1,7 +1,7 @@
 #include "combat/HIt.h"
 
 #include "combat/Monster.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Switches a sprite of a monster with the monster's hit-picture timing: off right after a bomb hit,
 // on again with the next tick of the monster's hit counter.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

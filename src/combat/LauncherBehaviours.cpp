@@ -1,7 +1,7 @@
 #include "content/Behaviours.h"
 #include "combat/Bomb.h"
 #include "combat/BombSpawn.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 
 namespace bombard {
 void RegisterLauncherBehaviours() {

@@ -3,7 +3,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Damage_Spawn.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"

@@ -1,7 +1,7 @@
 #include "combat/Notification.h"
 
 #include "combat/ControlSwitch.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

@@ -2,8 +2,8 @@
 // A message popup: shows one text and removes itself after 2 s.
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

@@ -1,7 +1,7 @@
 #include "combat/RockRotation.h"
 
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

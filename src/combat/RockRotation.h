@@ -1,8 +1,8 @@
 #pragma once
 // Debris that eases into a random tilt of up to 110 degrees either way.
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 
 namespace bombard {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Debris that removes itself `selfdestruct_in` seconds after it was placed; with 0 it stays.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

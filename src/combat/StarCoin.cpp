@@ -1,8 +1,8 @@
 #include "combat/StarCoin.h"
 
 #include "combat/ControlSwitch.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard {

@@ -3,9 +3,9 @@
 // plus mark for a moment; untapped it is lost.
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 namespace bombard::content {
 

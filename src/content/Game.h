@@ -4,7 +4,7 @@
 // error naming the file, the entry and what is wrong.
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace bombard::content {
 

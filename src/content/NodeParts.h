@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentCheck.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard::content {
 

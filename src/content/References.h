@@ -4,7 +4,7 @@
 // bindings "[PATH:]Class.Op[(ARG)]".
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard::content {
 

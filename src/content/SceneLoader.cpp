@@ -2,9 +2,9 @@
 
 #include "content/References.h"
 #include "content/Repeat.h"
-#include "platform/Behaviour.h"
-#include "platform/FieldAccess.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/engine/Template.h"
 
 namespace bombard::content {
 

@@ -12,7 +12,7 @@
 #include "content/ContentFiles.h"
 #include "content/Expression.h"
 #include "content/NodeParts.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard::content {
 

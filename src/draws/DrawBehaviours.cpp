@@ -2,8 +2,8 @@
 #include "draws/DrawOdds.h"
 #include "draws/DrawTable.h"
 #include "draws/Gotcha.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Binding.h"
+#include "platform/engine/AnimationPlayer.h"
+#include "platform/engine/Binding.h"
 
 namespace bombard {
 void RegisterDrawBehaviours() {

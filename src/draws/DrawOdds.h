@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

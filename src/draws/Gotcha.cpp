@@ -3,8 +3,8 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "draws/DrawTable.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard {

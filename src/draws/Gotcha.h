@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimationPlayer.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/AnimationPlayer.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ArtBook.h"
-#include "frontend/DesktopServices.h"
+#include "frontend/art/ArtBook.h"
+#include "frontend/desktop/DesktopServices.h"
 #include "frontend/MixerAudio.h"
 #include "frontend/PointerInput.h"
 #include "frontend/SceneRenderer.h"
@@ -17,9 +17,9 @@
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
 #include "frontend/VideoOverlay.h"
-#include "platform/AdService.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AdService.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "frontend/SoundSynth.h"
+#include "frontend/art/SoundSynth.h"
 
 namespace bombard::frontend {
 

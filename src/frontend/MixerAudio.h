@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/services/Audio.h"
 
 struct Mix_Chunk;
 

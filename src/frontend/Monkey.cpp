@@ -12,7 +12,7 @@
 
 #include "frontend/ScreenLayout.h"
 #include "frontend/SessionRecorder.h"
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "scenario/ScenarioSession.h"
 #include "state/DataController.h"
 

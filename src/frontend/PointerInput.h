@@ -8,8 +8,8 @@
 #include <map>
 
 #include "frontend/SessionRecorder.h"
-#include "platform/Engine.h"
-#include "platform/Pointer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Pointer.h"
 
 union SDL_Event;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "frontend/ArtPainters.h"
+#include "frontend/art/ArtPainters.h"
 
 namespace bombard::frontend {
 

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/ArtBook.h"
+#include "frontend/art/ArtBook.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

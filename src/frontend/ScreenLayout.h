@@ -1,7 +1,7 @@
 #pragma once
-// The window draws with the game library's canvas layout (platform/ScreenLayout.h), the one the
+// The window draws with the game library's canvas layout (platform/engine/ScreenLayout.h), the one the
 // scenario runner hit-tests with too; these are its names in the front end.
-#include "platform/ScreenLayout.h"
+#include "platform/engine/ScreenLayout.h"
 
 namespace bombard::frontend {
 

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <set>
 
-#include "platform/Behaviour.h"
-#include "platform/FieldAccess.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/FieldAccess.h"
 #include "state/DataController.h"
 
 namespace bombard::frontend {

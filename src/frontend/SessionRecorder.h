@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 namespace bombard::frontend {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "frontend/PixelCanvas.h"
+#include "frontend/art/PixelCanvas.h"
 
 namespace bombard::frontend {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/SessionRecorder.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 union SDL_Event;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/ScreenLayout.h"
-#include "platform/AdService.h"
+#include "platform/services/AdService.h"
 
 union SDL_Event;
 struct SDL_Renderer;

@@ -7,7 +7,7 @@
 #include "combat/MonsterSpawn.h"
 #include "maps/Dungeon.h"
 #include "maps/DungeonMonster.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "shell/UIManager.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"

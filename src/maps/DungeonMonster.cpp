@@ -2,7 +2,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/Monster.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
 #include "state/Signals.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Template.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Template.h"
 
 namespace bombard {
 

@@ -5,7 +5,7 @@
 #include "combat/ControlSwitch.h"
 #include "combat/Damage_Spawn.h"
 #include "maps/DungeonEntry.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"

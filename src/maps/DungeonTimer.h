@@ -1,8 +1,8 @@
 #pragma once
 // The run's timer: counts 30 seconds down on its bar and label, shows the running total, and ends
 // the run through DungeonEntry when the time is out.
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

@@ -4,7 +4,7 @@
 #include "maps/DungeonEntry.h"
 #include "maps/DungeonMonster.h"
 #include "maps/DungeonTimer.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 
 namespace bombard {
 void RegisterMapBehaviours() {

@@ -1,7 +1,7 @@
 #pragma once
 // Sits on the preview's model: the animations call its 25 event operations at their key frames,
 // and each passes the call on to the GameManager in use.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 #include "preview/GameManager.h"
 
 namespace bombard {

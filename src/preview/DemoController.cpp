@@ -1,8 +1,8 @@
 #include "preview/DemoController.h"
 
-#include "platform/AppServices.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/services/AppServices.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

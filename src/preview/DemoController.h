@@ -3,8 +3,8 @@
 // camera one page (MoveSpeed world units) right or left, FullPage + 1 pages in all.
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

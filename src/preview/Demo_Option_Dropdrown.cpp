@@ -1,6 +1,6 @@
 #include "preview/Demo_Option_Dropdrown.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "platform/AppServices.h"
-#include "platform/Scene.h"
+#include "platform/services/AppServices.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "combat/DestroyEffect.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 #include "preview/Animator.h"
 
 namespace bombard {

@@ -1,5 +1,5 @@
 #include "content/Behaviours.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 #include "preview/AnimatioEventSender.h"
 #include "preview/Animator.h"
 #include "preview/DemoController.h"

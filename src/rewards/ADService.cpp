@@ -6,7 +6,7 @@
 #include "combat/BombSpawn.h"
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
 

@@ -1,9 +1,9 @@
 #include "rewards/Ad.h"
 
 #include "combat/MonsterSpawn.h"
-#include "platform/AppServices.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/services/AppServices.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "rewards/ADService.h"
 #include "state/DataController.h"
 

@@ -5,8 +5,8 @@
 // (Ad_Check = 1) the boss-gold bonus comes without a video.
 #include <string>
 
-#include "platform/AdService.h"
-#include "platform/Behaviour.h"
+#include "platform/services/AdService.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

@@ -1,5 +1,5 @@
 #include "content/Behaviours.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 #include "rewards/ADService.h"
 #include "rewards/Achievements.h"
 #include "rewards/Ad.h"

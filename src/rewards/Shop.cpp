@@ -4,8 +4,8 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/SettingsStore.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 

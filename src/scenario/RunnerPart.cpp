@@ -1,6 +1,6 @@
 #include "scenario/RunnerPart.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace bombard::scenario {
 

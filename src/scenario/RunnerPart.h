@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard::scenario {
 

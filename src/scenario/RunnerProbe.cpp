@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/AppServices.h"
-#include "platform/Audio.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard::scenario {

@@ -1,7 +1,7 @@
 #include "scenario/RunnerTestScene.h"
 
 #include "content/Game.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 #include "scenario/RunnerPart.h"
 #include "scenario/RunnerProbe.h"
 #include "state/DataController.h"

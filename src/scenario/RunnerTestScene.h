@@ -1,7 +1,7 @@
 #pragma once
 // Test-only: "RunnerTestScene", a small scene built in code for the runner's own scenario files.
 // It is registered only when a run asks for test scenes, never in the player's game.
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace bombard::scenario {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/FieldAccess.h"
-#include "platform/Template.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/engine/Template.h"
 
 namespace bombard::scenario {
 

@@ -3,7 +3,7 @@
 // scenario names them, and reads and writes them as scenario values.
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "scenario/ScenarioAddress.h"
 #include "scenario/ScenarioValue.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/ChildProcess.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/ChildProcess.h"
+#include "platform/store/SettingsStore.h"
 #include "scenario/ScenarioSession.h"
 
 namespace bombard::scenario {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "content/Game.h"
-#include "platform/Binding.h"
-#include "platform/Scene.h"
-#include "platform/ScreenLayout.h"
+#include "platform/engine/Binding.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ScreenLayout.h"
 #include "scenario/RunnerTestScene.h"
 #include "scenario/ScenarioAccess.h"
 #include "state/DataController.h"

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AdService.h"
-#include "platform/AppServices.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Pointer.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Pointer.h"
+#include "platform/store/SettingsStore.h"
 #include "scenario/ScenarioAddress.h"
 #include "scenario/ScenarioParser.h"
 #include "scenario/ScenarioValue.h"

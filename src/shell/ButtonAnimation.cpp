@@ -1,6 +1,6 @@
 #include "shell/ButtonAnimation.h"
 
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

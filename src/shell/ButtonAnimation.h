@@ -1,7 +1,7 @@
 #pragma once
 // Press feedback for a control: it jumps to a fraction of its size and grows back over a few
 // physics steps.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

@@ -1,8 +1,8 @@
 #include "shell/Intro.h"
 
-#include "platform/AppServices.h"
-#include "platform/Scene.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AppServices.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 namespace bombard {
 

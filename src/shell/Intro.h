@@ -3,8 +3,8 @@
 // no-network notice, and the loading overlay that counts to 99 % before the game scene loads.
 #include <cstdint>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard {
 

@@ -1,8 +1,8 @@
 #include "shell/Setting.h"
 
 #include "combat/CombatTextManage.h"
-#include "platform/AppServices.h"
-#include "platform/Scene.h"
+#include "platform/services/AppServices.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard {

@@ -1,5 +1,5 @@
 #include "content/Behaviours.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 #include "shell/ButtonAnimation.h"
 #include "shell/Intro.h"
 #include "shell/Setting.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "combat/BombSpawn.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 #include "state/Signals.h"
 
 namespace bombard::simulate {

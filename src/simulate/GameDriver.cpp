@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "content/Game.h"
-#include "platform/Behaviour.h"
-#include "platform/Scene.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Scene.h"
 #include "state/DataController.h"
 
 namespace bombard::simulate {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdService.h"
-#include "platform/AppServices.h"
-#include "platform/Audio.h"
-#include "platform/Binding.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/Audio.h"
+#include "platform/engine/Binding.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 namespace bombard::simulate {
 

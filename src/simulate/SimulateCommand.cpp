@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Subprocess.h"
+#include "platform/services/Subprocess.h"
 #include "simulate/Simulation.h"
 
 namespace bombard::simulate {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "combat/Monster.h"
-#include "platform/GameObject.h"
+#include "platform/engine/GameObject.h"
 
 namespace bombard::simulate {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "state/GeneralText.h"
 
 namespace bombard {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/SettingsStore.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/store/SettingsStore.h"
 
 namespace bombard {
 

@@ -1,6 +1,6 @@
 #include "upgrades/HoldRepeat.h"
 
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 #include "upgrades/Strengthen.h"
 
 namespace bombard {

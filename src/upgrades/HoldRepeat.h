@@ -2,7 +2,7 @@
 // Press-and-hold on an upgrade control, shared by the four LongClick_ classes: half a second after
 // the press the holder's step runs, then every 0.05 s until a release cancels every pending call of
 // the holder. Each step makes one upgrade attempt on the upgrade screen.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Press-and-hold on the bomb critical chance upgrade control: half a second after the press, one upgrade
 // attempt every 0.05 s until the control is let go.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

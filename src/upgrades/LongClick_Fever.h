@@ -2,7 +2,7 @@
 // Press-and-hold on four upgrade controls (fever, drone attack, drone critical damage, drone critical
 // chance): half a second after a press, one attempt every 0.05 s. Letting go of any of the four ends
 // every repeat of this object, also one running on another of its controls.
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace bombard {
 

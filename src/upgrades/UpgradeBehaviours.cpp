@@ -1,5 +1,5 @@
 #include "content/Behaviours.h"
-#include "platform/Binding.h"
+#include "platform/engine/Binding.h"
 #include "upgrades/Airplane.h"
 #include "upgrades/LongClick_Critical.h"
 #include "upgrades/LongClick_CriticalPer.h"

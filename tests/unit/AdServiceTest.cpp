@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AdService.h"
-#include "platform/EventQueue.h"
+#include "platform/services/AdService.h"
+#include "platform/engine/EventQueue.h"
 
 namespace bombard::platform {
 namespace {

@@ -2,8 +2,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "platform/AppServices.h"
-#include "platform/NetworkProbe.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/NetworkProbe.h"
 
 namespace bombard::platform {
 namespace {

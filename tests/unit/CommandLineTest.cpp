@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "FileBytes.h"
 
 namespace {

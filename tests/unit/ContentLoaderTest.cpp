@@ -14,8 +14,8 @@
 #include "content/Expression.h"
 #include "content/Game.h"
 #include "content/SceneLoader.h"
-#include "platform/Behaviour.h"
-#include "platform/Scene.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Scene.h"
 
 using namespace bombard;
 using namespace bombard::platform;

@@ -16,7 +16,7 @@
 #include "content/Game.h"
 #include "draws/DrawOdds.h"
 #include "draws/DrawTable.h"
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 #include "upgrades/Relic.h"
 
 namespace bombard {

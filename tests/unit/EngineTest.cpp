@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "content/SceneLoader.h"
-#include "platform/AnimationPlayer.h"
-#include "platform/Engine.h"
+#include "platform/engine/AnimationPlayer.h"
+#include "platform/engine/Engine.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
 

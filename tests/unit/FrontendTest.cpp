@@ -19,13 +19,13 @@
 #include <sstream>
 
 #include "combat/BarReadout.h"
-#include "frontend/ArtBook.h"
+#include "frontend/art/ArtBook.h"
 #include "frontend/GameWindow.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/SessionRecorder.h"
-#include "frontend/SoundSynth.h"
+#include "frontend/art/SoundSynth.h"
 #include "frontend/TextMarkup.h"
-#include "platform/Template.h"
+#include "platform/engine/Template.h"
 #include "rewards/ADService.h"
 #include "shell/Setting.h"
 #include "shell/UIManager.h"

@@ -1,5 +1,5 @@
 // The operator's settings file, read from real files in a temporary folder.
-#include "platform/OperatorSettings.h"
+#include "platform/services/OperatorSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

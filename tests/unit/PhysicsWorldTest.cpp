@@ -1,6 +1,6 @@
 // The physics facts the field relies on: who reports contacts with whom, how often, and that a
 // bomb, a bullet and a monster behave as the combat code expects.
-#include "platform/PhysicsWorld.h"
+#include "platform/engine/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 

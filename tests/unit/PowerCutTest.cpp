@@ -17,7 +17,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace bombard::platform {
 namespace {

@@ -1,5 +1,5 @@
 // The store against real SQLite files in a temporary folder.
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // Snapshots, restore, export and import against real store files in a temporary folder.
-#include "platform/StoreBackups.h"
+#include "platform/store/StoreBackups.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/SettingsStore.h"
-#include "platform/StoreText.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreText.h"
 #include "FileBytes.h"
 
 namespace bombard::platform {

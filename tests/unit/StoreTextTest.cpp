@@ -1,6 +1,6 @@
 // The progress text file (export, import and the recovery file): exact round trips, and every kind
 // of damage refused with its line and cause.
-#include "platform/StoreText.h"
+#include "platform/store/StoreText.h"
 
 #include <gtest/gtest.h>
 

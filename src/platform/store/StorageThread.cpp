@@ -1,0 +1,298 @@
+#include "platform/store/StorageThread.h"
+
+#include "platform/store/StoreBackups.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+namespace bombard::platform {
+namespace {
+
+// A power cut loses at most what the log holds since the last checkpoint; one second keeps that well
+// inside the two seconds the game promises.
+constexpr std::chrono::milliseconds kCheckpointInterval{1000};
+// While saving fails, new frames keep coming; retrying every frame would only hammer a full disk.
+constexpr std::chrono::milliseconds kRetryInterval{250};
+
+}  // namespace
+
+StorageThread::StorageThread(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names,
+                             const std::vector<StoreRow>& values)
+    : db_(std::move(db)), path_(db_->Path()), names_(std::move(names)) {
+  values_.resize(names_.size());
+  for (size_t i = 0; i < values.size() && i < values_.size(); ++i) {
+    values_[i].type = values[i].type;
+    values_[i].number = values[i].number;
+    values_[i].integer = values[i].integer;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+StorageThread::~StorageThread() {
+  Stop();
+  db_.reset();
+}
+
+void StorageThread::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+std::vector<StoreTextRow> StorageThread::Unsaved() const {
+  std::vector<StoreTextRow> out;
+  for (int32_t index : queue_) {
+    const Value& v = values_[static_cast<size_t>(index)];
+    out.push_back(StoreTextRow{names_[static_cast<size_t>(index)], v.type, v.number, v.integer});
+  }
+  return out;
+}
+
+std::vector<StoreNotice> StorageThread::TakeNotices() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<StoreNotice> out;
+  out.swap(notices_);
+  return out;
+}
+
+void StorageThread::Notice(StoreNotice::Kind kind, std::string text) {
+  std::fprintf(stderr, "bombard: %s\n", text.c_str());
+  std::lock_guard<std::mutex> lock(mu_);
+  notices_.push_back(StoreNotice{kind, std::move(text)});
+}
+
+void StorageThread::EnableSnapshots(std::string folder, std::chrono::milliseconds interval, size_t keep) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    snapshotFolder_ = std::move(folder);
+    snapshotInterval_ = interval;
+    snapshotKeep_ = std::max<size_t>(keep, 1);
+  }
+  wake_.notify_one();
+}
+
+bool StorageThread::SnapshotNow(std::string* path, std::string* error) {
+  std::unique_lock<std::mutex> lock(mu_);
+  const uint64_t ticket = ++snapshotRequested_;
+  wake_.notify_one();
+  done_.wait(lock, [&] { return snapshotServed_ >= ticket; });
+  *path = snapshotPath_;
+  *error = snapshotError_;
+  return error->empty();
+}
+
+bool StorageThread::TakeSnapshot(std::string* path, std::string* error) {
+  std::string folder;
+  size_t keep = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    folder = snapshotFolder_;
+    keep = snapshotKeep_;
+  }
+  if (folder.empty()) folder = SnapshotFolder(path_);
+  if (!db_) {
+    *error = "the store file is not open";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  *path = NewSnapshotPath(path_, folder);
+  if (!db_->Snapshot(*path, error)) return false;
+  snapshotsTaken_.fetch_add(1, std::memory_order_acq_rel);
+  if (keep > 0) {
+    std::vector<std::string> all = ListSnapshotFiles(path_, folder);
+    for (size_t i = keep; i < all.size(); ++i) std::filesystem::remove(all[i], ec);  // newest first
+  }
+  return true;
+}
+
+void StorageThread::HandOver(StoreBatch* batch) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (pending_.empty()) {
+      pending_.newNames.swap(batch->newNames);
+      pending_.changes.swap(batch->changes);
+    } else {  // the storage thread is behind: this frame joins the waiting ones
+      for (std::string& name : batch->newNames) pending_.newNames.push_back(std::move(name));
+      pending_.changes.insert(pending_.changes.end(), batch->changes.begin(), batch->changes.end());
+    }
+  }
+  batch->clear();
+  wake_.notify_one();
+}
+
+void StorageThread::Flush() {
+  std::unique_lock<std::mutex> lock(mu_);
+  const uint64_t ticket = ++flushRequested_;
+  wake_.notify_one();
+  done_.wait(lock, [&] { return flushServed_ >= ticket; });
+}
+
+void StorageThread::Merge(StoreBatch& batch) {
+  for (std::string& name : batch.newNames) names_.push_back(std::move(name));
+  if (values_.size() < names_.size()) values_.resize(names_.size());
+  for (const StoreChange& c : batch.changes) {
+    if (c.index < 0 || static_cast<size_t>(c.index) >= values_.size()) continue;
+    Value& u = values_[static_cast<size_t>(c.index)];
+    u.type = c.type;
+    u.number = c.number;
+    u.integer = c.integer;
+    if (!u.queued) {
+      u.queued = true;
+      queue_.push_back(c.index);
+    }
+  }
+  batch.clear();
+}
+
+bool StorageThread::WriteFailed(const std::string& error) {
+  unsavedCount_.store(queue_.size(), std::memory_order_release);
+  if (!failing_.load(std::memory_order_relaxed)) {
+    std::fprintf(stderr, "bombard: %s (progress is kept and saving is retried)\n", error.c_str());
+    report_.store(true, std::memory_order_release);
+    failing_.store(true, std::memory_order_release);
+  }
+  return false;
+}
+
+bool StorageThread::WriteQueue() {
+  if (db_ && !db_->StillThere()) Rewrite();
+  std::string error;
+  if (!db_ && !Reopen(&error)) return WriteFailed("Cannot save to \"" + path_ + "\": " + error);
+  rows_.clear();
+  for (int32_t index : queue_) {
+    const Value& u = values_[static_cast<size_t>(index)];
+    rows_.push_back(StoreRow{&names_[static_cast<size_t>(index)], u.type, u.number, u.integer});
+  }
+  if (!db_->Write(rows_, &error)) return WriteFailed(error);
+  for (int32_t index : queue_) values_[static_cast<size_t>(index)].queued = false;
+  queue_.clear();
+  unsavedCount_.store(0, std::memory_order_release);
+  if (failing_.load(std::memory_order_relaxed)) {
+    std::fprintf(stderr, "bombard: saving to \"%s\" works again\n", path_.c_str());
+    failing_.store(false, std::memory_order_release);
+  }
+  return true;
+}
+
+void StorageThread::Rewrite() {
+  // The old connection goes first: closing it removes its log beside the path, which must never be
+  // read as the new file's.
+  db_.reset();
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    std::filesystem::remove(path_ + "-wal", ec);
+    std::filesystem::remove(path_ + "-shm", ec);
+  }
+  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ +
+                                           "\" was deleted or replaced while the game ran; a new one is written"
+                                           " with every value the game holds");
+}
+
+bool StorageThread::Reopen(std::string* error) {
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  db_ = StoreDatabase::Open(path_, &names, &rows, error);
+  if (!db_) return false;
+  for (size_t i = 0; i < values_.size(); ++i) {
+    Value& v = values_[i];
+    if (v.type == StoredType::Absent || v.queued) continue;
+    v.queued = true;
+    queue_.push_back(static_cast<int32_t>(i));
+  }
+  return true;
+}
+
+void StorageThread::Run() {
+  StoreBatch work;
+  bool uncheckpointed = false;
+  Clock::time_point lastCheckpoint = Clock::now();
+  Clock::time_point retryAt = lastCheckpoint;
+  uint64_t served = 0;
+  std::optional<Clock::time_point> nextSnapshot;  // set once rolling snapshots are enabled
+  uint64_t lastSnapshotTicket = 0;
+  for (;;) {
+    uint64_t ticket = 0, snapshotTicket = 0;
+    bool stopping = false;
+    std::chrono::milliseconds interval{0};
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      auto ready = [&] {
+        return !pending_.empty() || stop_ || flushRequested_ > served || snapshotRequested_ > snapshotServed_ ||
+               (!snapshotFolder_.empty() && !nextSnapshot);
+      };
+      std::optional<Clock::time_point> deadline;
+      if (!queue_.empty()) {
+        deadline = retryAt;
+      } else if (uncheckpointed) {
+        deadline = lastCheckpoint + kCheckpointInterval;
+      }
+      if (nextSnapshot && (!deadline || *nextSnapshot < *deadline)) deadline = nextSnapshot;
+      if (deadline) {
+        wake_.wait_until(lock, *deadline, ready);
+      } else {
+        wake_.wait(lock, ready);
+      }
+      work.newNames.swap(pending_.newNames);
+      work.changes.swap(pending_.changes);
+      ticket = flushRequested_;
+      stopping = stop_;
+      snapshotTicket = snapshotRequested_;
+      if (!snapshotFolder_.empty() && !nextSnapshot) nextSnapshot = Clock::now();  // one at start
+      interval = snapshotInterval_;
+    }
+    Merge(work);
+
+    const bool urgent = stopping || ticket > served;
+    Clock::time_point now = Clock::now();
+    if (!queue_.empty() && (urgent || !failing_.load(std::memory_order_relaxed) || now >= retryAt)) {
+      if (WriteQueue()) {
+        uncheckpointed = true;
+      } else {
+        retryAt = Clock::now() + kRetryInterval;
+      }
+    }
+    if (uncheckpointed && (urgent || now - lastCheckpoint >= kCheckpointInterval)) {
+      std::string error;  // a checkpoint that cannot run now runs at the next interval
+      if (db_ && db_->Checkpoint(&error)) uncheckpointed = false;
+      lastCheckpoint = Clock::now();
+    }
+    if (ticket > served) {
+      served = ticket;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        flushServed_ = ticket;
+      }
+      done_.notify_all();
+    }
+    // Snapshots copy what is in the file, so they come after this round's writes.
+    const bool rolling = nextSnapshot && Clock::now() >= *nextSnapshot && !stopping;
+    if (rolling || snapshotTicket > lastSnapshotTicket) {
+      std::string path, error;
+      const bool ok = TakeSnapshot(&path, &error);
+      if (rolling) {
+        if (!ok) std::fprintf(stderr, "bombard: %s\n", error.c_str());
+        nextSnapshot = Clock::now() + interval;
+      }
+      if (snapshotTicket > lastSnapshotTicket) {
+        lastSnapshotTicket = snapshotTicket;
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          snapshotServed_ = snapshotTicket;
+          snapshotPath_ = ok ? path : "";
+          snapshotError_ = ok ? "" : error;
+        }
+        done_.notify_all();
+      }
+    }
+    if (stopping) return;
+  }
+}
+
+}  // namespace bombard::platform

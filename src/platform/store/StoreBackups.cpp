@@ -1,0 +1,258 @@
+#include "platform/store/StoreBackups.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreText.h"
+
+namespace bombard::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSuffix = ".snapshot";
+constexpr size_t kMaxProgressFile = 16u << 20;
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Whether another process holds the store (the game keeps an exclusive lock on it while it runs).
+bool InUse(const std::string& storePath) {
+  const int fd = ::open(storePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return busy;
+}
+
+std::string InUseMessage(const std::string& storePath) {
+  return "The store file " + Quoted(storePath) + " is in use by a running copy of Bombard. Close it first.";
+}
+
+std::vector<StoreTextRow> AllRows(SettingsStore& store) {
+  std::vector<StoreTextRow> rows;
+  for (const std::string& name : store.PresentKeys()) {
+    const StoreKey k = store.Key(name);
+    StoreTextRow row{name, store.Type(k), 0.0f, 0};
+    if (row.type == StoredType::Number) row.number = store.GetFloat(k, 0.0f);
+    else row.integer = store.GetInt(k, 0);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string SnapshotFolder(const std::string& storePath) {
+  const fs::path parent = fs::path(storePath).parent_path();
+  return ((parent.empty() ? fs::path(".") : parent) / "snapshots").string();
+}
+
+std::string NewSnapshotPath(const std::string& storePath, const std::string& folder) {
+  const std::string stamp = UtcStamp();
+  const std::string base = (fs::path(folder) / fs::path(storePath).filename()).string() + "." + stamp;
+  // Within one second, a counter above every one used (older ones may have been pruned already).
+  long highest = 0;
+  for (const std::string& p : ListSnapshotFiles(storePath, folder)) {
+    const std::string name = fs::path(p).filename().string();
+    const size_t at = name.find("." + stamp);
+    if (at == std::string::npos) continue;
+    const size_t rest = at + 1 + stamp.size();
+    highest = std::max(highest, name[rest] == '-' ? std::strtol(name.c_str() + rest + 1, nullptr, 10) : 1L);
+  }
+  return highest == 0 ? base + kSuffix : base + "-" + std::to_string(highest + 1) + kSuffix;
+}
+
+std::vector<std::string> ListSnapshotFiles(const std::string& storePath, const std::string& folder) {
+  const std::string prefix = fs::path(storePath).filename().string() + ".";
+  struct Found {
+    std::string stamp;  // YYYYmmdd-HHMMSS
+    long counter = 1;   // a second snapshot within one second is "-2"
+    std::string path;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  const size_t suffix = std::strlen(kSuffix);
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() < prefix.size() + 15 + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix, std::string::npos, kSuffix) != 0 || !e.is_regular_file(ec))
+      continue;
+    const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+    Found f{rest.substr(0, 15), 1, e.path().string()};
+    if (rest.size() > 16 && rest[15] == '-') f.counter = std::strtol(rest.c_str() + 16, nullptr, 10);
+    found.push_back(std::move(f));
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.counter > b.counter; });
+  std::vector<std::string> out;
+  for (Found& f : found) out.push_back(std::move(f.path));
+  return out;
+}
+
+std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath) {
+  std::vector<SnapshotInfo> out;
+  for (const std::string& path : ListSnapshotFiles(storePath, SnapshotFolder(storePath))) {
+    SnapshotInfo info;
+    info.path = path;
+    info.readable = StoreDatabase::Inspect(path, &info.keys, &info.problem);
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+int ListSnapshotsCommand(const std::string& storePath, std::string* out, std::string* err) {
+  const std::vector<SnapshotInfo> all = ListSnapshots(storePath);
+  if (all.empty()) {
+    *err = "No snapshots of " + Quoted(storePath) + " in " + Quoted(SnapshotFolder(storePath)) +
+           " (the game takes one at each start and every 10 minutes of play).\n";
+    return 1;
+  }
+  *out = "Snapshots of " + Quoted(storePath) + ", newest first (restore one with: bombard --restore N):\n";
+  for (size_t i = 0; i < all.size(); ++i) {
+    *out += "  " + std::to_string(i + 1) + "  " + all[i].path + "  " +
+            (all[i].readable ? std::to_string(all[i].keys) + " values" : "cannot be read: " + all[i].problem) + "\n";
+  }
+  return 0;
+}
+
+int RestoreCommand(const std::string& storePath, const std::string& which, std::string* out, std::string* err) {
+  // Which snapshot: a number from the list, or a path.
+  std::string chosen = which;
+  size_t n = 0;
+  auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), n);
+  if (ec == std::errc() && end == which.data() + which.size()) {
+    const std::vector<std::string> all = ListSnapshotFiles(storePath, SnapshotFolder(storePath));
+    if (n == 0 || n > all.size()) {
+      *err = "There is no snapshot " + which + " (there are " + std::to_string(all.size()) +
+             "; bombard --restore lists them).\n";
+      return 1;
+    }
+    chosen = all[n - 1];
+  }
+  size_t keys = 0;
+  std::string problem;
+  if (!StoreDatabase::Inspect(chosen, &keys, &problem)) {
+    *err = "Cannot restore " + Quoted(chosen) + ": " + problem + ". Nothing was changed.\n";
+    return 1;
+  }
+  if (InUse(storePath)) {
+    *err = InUseMessage(storePath) + " Nothing was changed.\n";
+    return 1;
+  }
+  // Keep the store as it is now: a snapshot when it reads, the file itself renamed when it does not.
+  std::string kept;
+  std::error_code fe;
+  if (fs::exists(storePath, fe)) {
+    std::string error;
+    if (auto store = SettingsStore::Open(storePath, &error)) {
+      if (!store->SnapshotNow(&kept, &error)) {
+        *err = "Cannot keep a snapshot of the store before restoring: " + error + ". Nothing was changed.\n";
+        return 1;
+      }
+      if (!store->Close(&error)) {
+        *err = error + ". Nothing was restored.\n";
+        return 1;
+      }
+    } else if (error.find("in use") != std::string::npos) {
+      *err = error + " Nothing was changed.\n";
+      return 1;
+    } else {
+      kept = storePath + ".unreadable-" + UtcStamp();
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (!fs::exists(storePath + suffix, fe)) continue;
+        fs::rename(storePath + suffix, kept + suffix, fe);
+        if (fe) {
+          *err = "Cannot move the unreadable store aside to " + Quoted(kept) + ": " + fe.message() +
+                 ". Nothing was restored.\n";
+          return 1;
+        }
+      }
+    }
+  }
+  std::string bytes, error;
+  if (!ReadSmallFile(chosen, std::size_t(1) << 30, &bytes, &error) || !WriteFileAtomically(storePath, bytes, &error)) {
+    *err = "Cannot restore: " + error + (kept.empty() ? "" : ". The store as it was is in " + Quoted(kept)) + ".\n";
+    return 1;
+  }
+  *out = "Restored " + Quoted(chosen) + " (" + std::to_string(keys) + " values) as " + Quoted(storePath) + "." +
+         (kept.empty() ? "" : " The store as it was is kept in " + Quoted(kept) + ".") + "\n";
+  return 0;
+}
+
+int ExportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err) {
+  if (IsStoreFile(storePath, file)) {
+    *err = "Refusing to export onto " + Quoted(file) + ": it is the store or one of its files.\n";
+    return 1;
+  }
+  std::string error;
+  auto store = SettingsStore::Open(storePath, &error);
+  if (!store) {
+    *err = error + "\n";
+    return 1;
+  }
+  const std::vector<StoreTextRow> rows = AllRows(*store);
+  if (!WriteFileAtomically(file, FormatStoreText(rows), &error)) {
+    *err = "Cannot export: " + error + ".\n";
+    return 1;
+  }
+  *out = "Exported " + std::to_string(rows.size()) + " values from " + Quoted(storePath) + " to " + Quoted(file) + ".\n";
+  return 0;
+}
+
+int ImportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err) {
+  std::string text, error;
+  std::vector<StoreTextRow> rows;
+  if (!ReadSmallFile(file, kMaxProgressFile, &text, &error) || !ParseStoreText(text, false, &rows, &error)) {
+    *err = "Cannot import " + Quoted(file) + ": " + error + ". Nothing was changed.\n";
+    return 1;
+  }
+  auto store = SettingsStore::Open(storePath, &error);
+  if (!store) {
+    *err = error + " Nothing was changed.\n";
+    return 1;
+  }
+  std::string kept;
+  if (!store->SnapshotNow(&kept, &error)) {
+    *err = "Cannot keep a snapshot of the store before importing: " + error + ". Nothing was changed.\n";
+    return 1;
+  }
+  // The store then holds exactly the file's values.
+  std::vector<std::string> names;
+  for (const StoreTextRow& row : rows) names.push_back(row.key);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : store->PresentKeys())
+    if (!std::binary_search(names.begin(), names.end(), name)) store->Remove(name);
+  for (const StoreTextRow& row : rows) {
+    if (row.type == StoredType::Number) store->SetFloat(row.key, row.number);
+    else store->SetInt(row.key, row.integer);
+  }
+  if (!store->Close(&error)) {
+    *err = "The import could not be saved whole: " + error + ". The store as it was is in " + Quoted(kept) + ".\n";
+    return 1;
+  }
+  *out = "Imported " + std::to_string(rows.size()) + " values from " + Quoted(file) + " into " + Quoted(storePath) +
+         ". The store as it was is kept in " + Quoted(kept) + ".\n";
+  return 0;
+}
+
+}  // namespace bombard::platform

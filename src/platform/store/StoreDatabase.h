@@ -1,0 +1,63 @@
+#pragma once
+// The store's one database connection: validates and reads a store file, writes batches of values in
+// one transaction and checkpoints the write-ahead log. Private to the store; after Open, only the
+// storage thread calls it (the benchmark calls it inline as the synchronous baseline).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/SettingsStore.h"
+
+namespace bombard::platform {
+
+// One value as read from or written to the file. `type` Absent means "remove the key".
+struct StoreRow {
+  const std::string* name = nullptr;
+  StoredType type = StoredType::Absent;
+  float number = 0.0f;
+  int32_t integer = 0;
+};
+
+class StoreDatabase {
+ public:
+  // Opens the file at `path` (created when absent or empty), takes the exclusive lock that keeps a
+  // second copy of the game off it, checks that it is a readable store and reads every row into
+  // `names` and `rows` (row i names names[i]). A stored number that is not finite comes back Absent,
+  // with a line in `notices`. Returns nullptr with `error` naming the file and the cause when it
+  // cannot be read or is in use; such a file is not written.
+  static std::unique_ptr<StoreDatabase> Open(const std::string& path, std::vector<std::string>* names,
+                                             std::vector<StoreRow>* rows, std::string* error,
+                                             std::vector<std::string>* notices = nullptr);
+  // Reads the file at `path` without changing it or anything beside it (a snapshot, a file about to
+  // be restored): the number of keys, or false with `error` saying why it is not a readable store.
+  static bool Inspect(const std::string& path, size_t* keys, std::string* error);
+  ~StoreDatabase();  // closes the connection (the last one checkpoints the log), then drops the lock
+
+  StoreDatabase(const StoreDatabase&) = delete;
+  StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+  // Writes every row (Absent rows are deleted) in one transaction; all or nothing. On failure returns
+  // false with `error` set, and nothing of the batch is in the file.
+  bool Write(const std::vector<StoreRow>& rows, std::string* error);
+  // Copies the write-ahead log into the database file without waiting for other connections, syncing
+  // both. False with `error` on failure.
+  bool Checkpoint(std::string* error);
+  // False once the file at Path() is no longer the one opened (deleted, or replaced by another).
+  bool StillThere() const;
+  // Copies the whole store into a new file at `dest` with SQLite's online backup, synced. False
+  // with `error` on failure (nothing is left at `dest` then).
+  bool Snapshot(const std::string& dest, std::string* error);
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct Connection;
+  StoreDatabase(std::string path, std::unique_ptr<Connection> conn, int lockFd);
+  // Makes the connection writable and configured (reopening a read-only one); false with `error`.
+  bool EnsureWritable(std::string* error);
+
+  std::string path_;
+  std::unique_ptr<Connection> conn_;
+  int lockFd_ = -1;  // holds the exclusive lock; closed only after the connection
+};
+
+}  // namespace bombard::platform
