@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/NumberText.h"
+
 namespace bombard::scenario {
 
 bool ScenarioParser::SplitLine(std::string_view line, std::vector<Word>* words, std::string* error) {
@@ -125,7 +127,7 @@ bool ScenarioParser::ParseLiteral(const Word& word, ScenarioValue* out, std::str
     }
   }
   double d = 0;
-  auto [ptr, ec] = std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), d);
+  auto [ptr, ec] = platform::ReadNumber(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), d);
   if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
     *error = "number " + t + " is out of range";
     return false;

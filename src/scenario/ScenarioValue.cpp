@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/NumberText.h"
+
 namespace bombard::scenario {
 
 ScenarioValue ScenarioValue::Bool(bool b) {
@@ -53,7 +55,7 @@ std::string ScenarioValue::Format() const {
       return std::to_string(int_);
     case Kind::Number: {
       char buf[64];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, num_);
+      auto [end, ec] = platform::WriteShortest(buf, buf + sizeof buf, num_);
       return ec == std::errc() ? std::string(buf, end) : std::string("?");
     }
     case Kind::Text:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/engine/NumberText.h"
+
 namespace bombard {
 namespace {
 
@@ -30,7 +32,7 @@ int WholeDigits(double value, char* out) {
   }
   // "d.dddddddddddddde+XX": 15 significant digits and the power of ten of the first one.
   char sci[32];
-  const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14).ptr;
+  const char* end = platform::WriteExponent(sci, sci + sizeof sci, value, 14).ptr;
   const char* e = static_cast<const char*>(std::memchr(sci, 'e', end - sci));
   int exponent = 0;
   std::from_chars(e + 2, end, exponent);

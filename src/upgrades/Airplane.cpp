@@ -7,6 +7,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Drone.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -287,7 +288,7 @@ std::string Airplane::DroneText(const std::vector<std::string>& list, float what
 bool Airplane::DecimalText(const std::string& text, float* out) {
   float v = 0;
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  const auto [ptr, ec] = platform::ReadNumber(text.data(), end, v);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
   *out = v;
   return true;

@@ -1,11 +1,11 @@
 #include "platform/store/SettingsStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -59,7 +59,7 @@ struct SettingsStore::Impl {
   void Write(StoreKey key, StoredType type, float number, int32_t integer) {
     Slot* slot = Find(key);
     if (slot == nullptr) return;
-    if (slot->type == type && std::bit_cast<uint32_t>(slot->number) == std::bit_cast<uint32_t>(number) &&
+    if (slot->type == type && std::memcmp(&slot->number, &number, sizeof number) == 0 &&
         slot->integer == integer)
       return;
     slot->type = type;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/engine/NumberText.h"
+
 namespace bombard::platform {
 namespace {
 
@@ -76,7 +78,7 @@ bool DecodeKey(std::string_view word, std::string* key) {
 
 std::string NumberText(float v) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = WriteShortest(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -160,7 +162,7 @@ bool ParseStoreText(std::string_view text, bool allowRemoved, std::vector<StoreT
     if (seen.count(row.key) != 0) return fail("the key \"" + EncodeKey(row.key) + "\" appears twice");
     if (w[0] == "number") {
       row.type = StoredType::Number;
-      auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), row.number);
+      auto r = ReadNumber(w[2].data(), w[2].data() + w[2].size(), row.number);
       if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size() || !std::isfinite(row.number))
         return fail("the value of \"" + EncodeKey(row.key) + "\" is not a finite number");
     } else if (w[0] == "integer") {
