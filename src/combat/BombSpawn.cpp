@@ -1,9 +1,9 @@
 #include "combat/BombSpawn.h"
 
 #include "combat/CombatTextManage.h"
+#include "combat/Screens.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
-#include "upgrades/Airplane.h"
 
 namespace bombard {
 
@@ -13,7 +13,7 @@ void BombSpawn::Describe(platform::Describer<BombSpawn>& d) {
       .field("AtkSpeed", &BombSpawn::AtkSpeed)
       .field("image", &BombSpawn::image)
       .field("fever", &BombSpawn::fever)
-      .field("airplane", &BombSpawn::airplane)
+      .field("airplane", &BombSpawn::airplane, "Airplane")
       .field("feverText", &BombSpawn::feverText)
       .field("AttackButton", &BombSpawn::AttackButton)
       .field("FeverButton", &BombSpawn::FeverButton)
@@ -37,7 +37,7 @@ void BombSpawn::ShowPrompt(bool shown) {
 
 void BombSpawn::RestorePlayerAirplane() {
   // Without the equipment screen the launcher keeps its current rhythm.
-  if (airplane) airplane->SelectFeverAirplane(Airplane::StoredIndex(DataController::Instance().last_AirPlane()));
+  if (airplane) airplane->SelectFeverAirplane(EquipmentScreen::StoredIndex(DataController::Instance().last_AirPlane()));
 }
 
 void BombSpawn::Created() {
@@ -123,8 +123,8 @@ void BombSpawn::StartFever() {
   // An end of the doubling still pending from the last empty gauge belongs to no fever now.
   scene().calls().Cancel(this, "Delay");
   // A second start before the gauge drains must not record the fever airplane as the player's.
-  if (dc.Airplane_Num() != Airplane::kFeverAirplane) dc.last_AirPlane(float(dc.Airplane_Num()));
-  if (airplane) airplane->SelectFeverAirplane(Airplane::kFeverAirplane);
+  if (dc.Airplane_Num() != EquipmentScreen::kFeverAirplane) dc.last_AirPlane(float(dc.Airplane_Num()));
+  if (airplane) airplane->SelectFeverAirplane(EquipmentScreen::kFeverAirplane);
 }
 
 void BombSpawn::Delay() { DataController::Instance().Damage_x(1); }

@@ -10,7 +10,7 @@
 
 namespace bombard {
 
-class Airplane;
+class EquipmentScreen;
 
 class BombSpawn : public platform::Behaviour {
  public:
@@ -21,7 +21,7 @@ class BombSpawn : public platform::Behaviour {
   bool AtkSpeed = false;                         // armed: the next launch_bomb drops a bomb
   platform::GameObject* image = nullptr;         // the fever gauge; its fill is the gauge value
   bool fever = true;                             // true while charging, false while the fever runs
-  Airplane* airplane = nullptr;                  // the equipment screen, switches the flying airplane
+  EquipmentScreen* airplane = nullptr;           // the equipment screen, switches the flying airplane
   platform::GameObject* feverText = nullptr;     // prompt shown while the gauge is full
   // The controls the scene binds to launch_bomb and StartFever (named so tools and tests reach them).
   platform::GameObject* AttackButton = nullptr;

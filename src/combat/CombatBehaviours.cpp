@@ -1,3 +1,5 @@
+#include "combat/CombatBehaviours.h"
+
 #include "combat/BarReadout.h"
 #include "combat/BossTimer.h"
 #include "combat/Bullet.h"
@@ -16,7 +18,6 @@
 #include "combat/RockRotation.h"
 #include "combat/SelfDestruct.h"
 #include "combat/StarCoin.h"
-#include "content/Behaviours.h"
 #include "platform/engine/Binding.h"
 
 namespace bombard {

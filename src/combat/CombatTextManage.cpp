@@ -6,15 +6,11 @@
 #include "combat/Damage_Spawn.h"
 #include "combat/MonsterSpawn.h"
 #include "combat/Notification.h"
-#include "draws/Gotcha.h"
-#include "maps/Battle.h"
+#include "combat/Screens.h"
 #include "platform/engine/Scene.h"
-#include "rewards/Achievements.h"
-#include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/Rounding.h"
 #include "state/Signals.h"
-#include "upgrades/Strengthen.h"
 
 namespace bombard {
 
@@ -51,10 +47,10 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
       .field("Notification_spawn", &CombatTextManage::Notification_spawn)
       .field("Drone1", &CombatTextManage::Drone1)
       .field("Drone2", &CombatTextManage::Drone2)
-      .field("battle", &CombatTextManage::battle)
-      .field("strengthen", &CombatTextManage::strengthen)
-      .field("achievements", &CombatTextManage::achievements)
-      .field("gotcha", &CombatTextManage::gotcha)
+      .field("battle", &CombatTextManage::battle, "Battle")
+      .field("strengthen", &CombatTextManage::strengthen, "Strengthen")
+      .field("achievements", &CombatTextManage::achievements, "Achievements")
+      .field("gotcha", &CombatTextManage::gotcha, "Gotcha")
       .field("Sound", &CombatTextManage::Sound)
       .field("BackGound", &CombatTextManage::BackGound)
       .field("Stone", &CombatTextManage::Stone)
@@ -75,7 +71,7 @@ void CombatTextManage::Describe(platform::Describer<CombatTextManage>& d) {
       .field("ButtonClick", &CombatTextManage::ButtonClick)
       .field("GotchSound", &CombatTextManage::GotchSound)
       .field("launchBomb", &CombatTextManage::launchBomb)
-      .field("ad", &CombatTextManage::ad)
+      .field("ad", &CombatTextManage::ad, "Ad")
       .op("Notifications", &CombatTextManage::Notifications)
       .op("Button_click", &CombatTextManage::Button_click)
       .op("BombSound", &CombatTextManage::BombSound)

@@ -14,13 +14,10 @@
 
 namespace bombard {
 
-class Achievements;
-class Ad;
-class Battle;
-class Gotcha;
+class BadgeScreen;
 class MonsterSpawn;
 class Notification;
-class Strengthen;
+class VideoOffer;
 
 class CombatTextManage : public platform::Behaviour {
  public:
@@ -45,10 +42,10 @@ class CombatTextManage : public platform::Behaviour {
   platform::Template* Notification = nullptr;       // the popup
   platform::GameObject* Notification_spawn = nullptr;
   std::vector<platform::GameObject*> Drone1, Drone2;  // two pictures per drone level, by Drone_Num
-  Battle* battle = nullptr;                         // map screen (badge)
-  Strengthen* strengthen = nullptr;                 // upgrade screen (badge)
-  Achievements* achievements = nullptr;             // mission screen (badge)
-  Gotcha* gotcha = nullptr;                         // draw screen (badge)
+  BadgeScreen* battle = nullptr;                    // map screen, a Battle (badge)
+  BadgeScreen* strengthen = nullptr;                // upgrade screen, a Strengthen (badge)
+  BadgeScreen* achievements = nullptr;              // mission screen, an Achievements (badge)
+  BadgeScreen* gotcha = nullptr;                    // draw screen, a Gotcha (badge)
   // The engine's sound channel each source stands for: 0 effects, 1 music.
   int32_t Sound = 0;
   int32_t BackGound = 1;
@@ -59,7 +56,7 @@ class CombatTextManage : public platform::Behaviour {
   std::string ButtonClick = "ButtonClick";
   std::string GotchSound = "GotchSound";
   std::string launchBomb = "launchBomb";
-  ::bombard::Ad* ad = nullptr;                      // the rewarded-video flow
+  VideoOffer* ad = nullptr;                         // the rewarded-video flow, an Ad
 
   bool WantsFrame() const override { return false; }
 

@@ -1,9 +1,9 @@
 #include "combat/Drone.h"
 
 #include "combat/ControlSwitch.h"
+#include "combat/Screens.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
-#include "upgrades/Airplane.h"
 
 namespace bombard {
 
@@ -11,7 +11,7 @@ void Drone::Describe(platform::Describer<Drone>& d) {
   d.field("bullet", &Drone::bullet)
       .field("bullet_Spawn", &Drone::bullet_Spawn)
       .field("Shot", &Drone::Shot)
-      .field("airplane", &Drone::airplane)
+      .field("airplane", &Drone::airplane, "Airplane")
       .op("SpeedChange", &Drone::SpeedChange)
       .op("Launch_bullet", &Drone::Launch_bullet)
       .op("ShotDown", &Drone::ShotDown);
@@ -41,7 +41,7 @@ void Drone::SpeedChange(float what) {
   // An interval text that is missing or no number leaves the stored interval; the rhythm still
   // restarts, as after any level change.
   float seconds = 0;
-  if (airplane && Airplane::DecimalText(airplane->DroneText(airplane->Drone_effect2_Index, what), &seconds))
+  if (airplane && airplane->DroneInterval(what, &seconds))
     DataController::Instance().Drone_speed(seconds);
   else
     scene().problems().push_back("Drone: no interval text for level " + std::to_string(what));

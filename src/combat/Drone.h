@@ -9,7 +9,7 @@
 
 namespace bombard {
 
-class Airplane;
+class EquipmentScreen;
 
 class Drone : public platform::Behaviour {
  public:
@@ -23,7 +23,7 @@ class Drone : public platform::Behaviour {
   std::vector<platform::Template*> bullet;      // bullet templates; the first is fired
   platform::GameObject* bullet_Spawn = nullptr;  // muzzle point; bullets are placed under it
   platform::GameObject* Shot = nullptr;          // firing picture, shown for 0.2 s per shot
-  Airplane* airplane = nullptr;                  // the drone page, source of the interval texts
+  EquipmentScreen* airplane = nullptr;           // the drone page, source of the interval texts
 
   bool WantsFrame() const override { return false; }
   // Starts the rhythm at the stored interval: a shot at once, then one per Drone_speed seconds.

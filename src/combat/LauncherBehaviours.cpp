@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "combat/CombatBehaviours.h"
+
 #include "combat/Bomb.h"
 #include "combat/BombSpawn.h"
 #include "platform/engine/Binding.h"

@@ -3,14 +3,13 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Damage_Spawn.h"
+#include "combat/Screens.h"
 #include "platform/engine/Scene.h"
-#include "rewards/Ad.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
 #include "state/Rounding.h"
 #include "state/Signals.h"
-#include "upgrades/Airplane.h"
 
 namespace bombard {
 
@@ -32,7 +31,7 @@ void MonsterSpawn::Describe(platform::Describer<MonsterSpawn>& d) {
       .field("GiveUpText", &MonsterSpawn::GiveUpText)
       .field("Backgroud", &MonsterSpawn::Backgroud)
       .field("Groud", &MonsterSpawn::Groud)
-      .field("airplane", &MonsterSpawn::airplane)
+      .field("airplane", &MonsterSpawn::airplane, "Airplane")
       .field("damage_Spawn", &MonsterSpawn::damage_Spawn)
       .field("HideBattle", &MonsterSpawn::HideBattle)
       .field("HideAutoClick", &MonsterSpawn::HideAutoClick)

@@ -11,7 +11,7 @@
 
 namespace bombard {
 
-class Airplane;
+class EquipmentScreen;
 class Damage_Spawn;
 
 class MonsterSpawn : public platform::Behaviour {
@@ -29,7 +29,7 @@ class MonsterSpawn : public platform::Behaviour {
   platform::GameObject* GiveUpText = nullptr;
   platform::GameObject* Backgroud = nullptr;      // the backdrop picture
   std::vector<platform::GameObject*> Groud;       // ground of each band of ten stages
-  Airplane* airplane = nullptr;                   // equipment screen, refreshed at start-up
+  EquipmentScreen* airplane = nullptr;            // equipment screen, refreshed at start-up
   Damage_Spawn* damage_Spawn = nullptr;           // damage-number anchor, moved for each monster
   platform::GameObject* HideBattle = nullptr;
   platform::GameObject* HideAutoClick = nullptr;

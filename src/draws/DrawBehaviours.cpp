@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "draws/DrawBehaviours.h"
+
 #include "draws/DrawOdds.h"
 #include "draws/DrawTable.h"
 #include "draws/Gotcha.h"

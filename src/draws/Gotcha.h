@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/AnimationPlayer.h"
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 
@@ -14,7 +15,7 @@ namespace bombard {
 
 class DrawTable;
 
-class Gotcha : public platform::Behaviour {
+class Gotcha : public BadgeScreen {
  public:
   BOMBARD_BEHAVIOUR(Gotcha)
 
@@ -108,7 +109,7 @@ class Gotcha : public platform::Behaviour {
   // 0 shows the odds window, 1 hides it.
   void ProbabilityWindow(int32_t what);
   // Every frame from the hub: the badge is lit while 100 rusty coins or 15 crystals are at hand.
-  void Marks();
+  void Marks() override;
   // One paid relic draw; a relic at 20 copies is drawn again at no cost.
   void Relic_1_Choice();
   // Picks the relic into `ItemNum` and raises its multipliers when it is below 20 copies.

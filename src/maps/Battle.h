@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 
@@ -14,7 +15,7 @@ namespace bombard {
 class MonsterSpawn;
 class UIManager;
 
-class Battle : public platform::Behaviour {
+class Battle : public BadgeScreen {
  public:
   BOMBARD_BEHAVIOUR(Battle)
 
@@ -61,7 +62,7 @@ class Battle : public platform::Behaviour {
   // Hides all four pages.
   void Page_down();
   // Badge: shown exactly while boss_Clear exceeds Monster_Num. Every frame via the hub.
-  void Marks();
+  void Marks() override;
   // Opens sub-menu panel `what` (what != 0 also tells the player the host is near).
   void SubMenu(int32_t what);
   // Closes sub-menu panel `what`.

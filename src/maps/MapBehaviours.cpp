@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "maps/MapBehaviours.h"
+
 #include "maps/Battle.h"
 #include "maps/Dungeon.h"
 #include "maps/DungeonEntry.h"

@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "preview/PreviewBehaviours.h"
+
 #include "platform/engine/Binding.h"
 #include "preview/AnimatioEventSender.h"
 #include "preview/Animator.h"

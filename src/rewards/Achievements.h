@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 
 namespace bombard {
 
-class Achievements : public platform::Behaviour {
+class Achievements : public BadgeScreen {
  public:
   BOMBARD_BEHAVIOUR(Achievements)
 
@@ -34,7 +35,7 @@ class Achievements : public platform::Behaviour {
   // Sets the ten claim tints from progress and thresholds. Any time.
   void Check();
   // Shows the badge while one of missions 0 to 6 is reached. Every frame via the hub.
-  void Marks();
+  void Marks() override;
   // Claim control of mission `what` (0 to 9): pays when its tint says claimable.
   void bosang(int32_t what);
 

@@ -29,7 +29,7 @@ void Ad::Describe(platform::Describer<Ad>& d) {
 
 // A copy shares no subscription with the original.
 Ad::Ad(const Ad& other)
-    : platform::Behaviour(other),
+    : VideoOffer(other),
       appId(other.appId),
       unitId(other.unitId),
       isTest(other.isTest),

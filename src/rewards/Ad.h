@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/services/AdService.h"
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 
 namespace bombard {
@@ -13,7 +14,7 @@ namespace bombard {
 class ADService;
 class MonsterSpawn;
 
-class Ad : public platform::Behaviour {
+class Ad : public VideoOffer {
  public:
   BOMBARD_BEHAVIOUR(Ad)
   Ad() = default;
@@ -33,7 +34,7 @@ class Ad : public platform::Behaviour {
   void Created() override;
 
   // The hub's Watch_AD: shows the loaded video, or grants the boss bonus at once under ad removal.
-  void OnBtnViewAdClicked();
+  void OnBtnViewAdClicked() override;
   // Requests the next video.
   void LoadAd();
   // The service's events. Each logs its own name; the rewarded one grants by Ad_Num, the closed one
@@ -47,7 +48,7 @@ class Ad : public platform::Behaviour {
   void OnAdLeavingApplication();
 
   // Whether the last ask found no video loaded (the boss result keeps its offer then).
-  bool NotLoaded() const { return not_loaded_; }
+  bool NotLoaded() const override { return not_loaded_; }
 
  private:
   void Log(const std::string& line);

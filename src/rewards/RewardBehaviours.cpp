@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "rewards/RewardBehaviours.h"
+
 #include "platform/engine/Binding.h"
 #include "rewards/ADService.h"
 #include "rewards/Achievements.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/engine/NumberText.h"
+#include "platform/base/NumberText.h"
 
 namespace bombard::scenario {
 

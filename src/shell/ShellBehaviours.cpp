@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "shell/ShellBehaviours.h"
+
 #include "platform/engine/Binding.h"
 #include "shell/ButtonAnimation.h"
 #include "shell/Intro.h"

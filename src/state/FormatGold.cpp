@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/engine/NumberText.h"
+#include "platform/base/NumberText.h"
 
 namespace bombard {
 namespace {

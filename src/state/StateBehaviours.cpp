@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "state/StateBehaviours.h"
+
 #include "platform/engine/Binding.h"
 #include "state/DataController.h"
 

@@ -7,7 +7,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Drone.h"
-#include "platform/engine/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -106,11 +106,6 @@ void Airplane::Describe(platform::Describer<Airplane>& d) {
       .op("Protect_Drone", &Airplane::Protect_Drone)
       .op("Drone_Refresh", &Airplane::Drone_Refresh)
       .op("D_PropertyDie", &Airplane::D_PropertyDie);
-}
-
-int32_t Airplane::StoredIndex(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return -1;
-  return int32_t(value);
 }
 
 void Airplane::Created() {
@@ -292,6 +287,10 @@ bool Airplane::DecimalText(const std::string& text, float* out) {
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
   *out = v;
   return true;
+}
+
+bool Airplane::DroneInterval(float what, float* seconds) const {
+  return DecimalText(DroneText(Drone_effect2_Index, what), seconds);
 }
 
 void Airplane::PlaceDrone() {

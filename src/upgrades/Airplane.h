@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
@@ -15,12 +16,9 @@ namespace bombard {
 class BombSpawn;
 class Drone;
 
-class Airplane : public platform::Behaviour {
+class Airplane : public EquipmentScreen {
  public:
   BOMBARD_BEHAVIOUR(Airplane)
-
-  // Airplane index 10 flies during a fever; it has no count, list entry or equip label.
-  static constexpr int32_t kFeverAirplane = 10;
 
   std::vector<platform::GameObject*> Bomb_Name, Bomb_effect1, Bomb_effect2, Bomb_Count;
   std::vector<std::string> Bomb_Name_Index, Bomb_effect1_Index, Bomb_effect2_Index;
@@ -71,13 +69,13 @@ class Airplane : public platform::Behaviour {
   // Adds 0.1 to the count of bomb `what`; nothing is redrawn.
   void Small_Strenghen(int32_t what);
   // Redraws both lists and shows the flying airplane.
-  void Refresh();
+  void Refresh() override;
   // Equips bomb `what` if owned, else tells the player; redraws the bomb equip labels.
   void Select_bomb(int32_t what);
   // Merges 6 (bombs 0-8) or 3 (bombs 9-14) copies of bomb `what` into one of the next bomb.
   void synthesis_bomb(int32_t what);
   // Makes airplane `what` fly without an ownership check (fever airplane, or restoring the player's).
-  void SelectFeverAirplane(int32_t what);
+  void SelectFeverAirplane(int32_t what) override;
   // Equips airplane `what` if owned, else tells the player; redraws the airplane equip labels.
   void Select_Airplane(int32_t what);
   // Merges 6 copies of airplane `what` into one of the next airplane.
@@ -108,9 +106,7 @@ class Airplane : public platform::Behaviour {
   static std::string DroneText(const std::vector<std::string>& list, float what);
   // Reads a decimal text ("1.5") as a number; false when it is not one.
   static bool DecimalText(const std::string& text, float* out);
-
-  // A stored number used as an index, truncated toward zero; -1 when it is not a number or too large.
-  static int32_t StoredIndex(float value);
+  bool DroneInterval(float what, float* seconds) const override;
 
  private:
   void HideAirplanes();

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 
 namespace bombard {
 
-class Strengthen : public platform::Behaviour {
+class Strengthen : public BadgeScreen {
  public:
   BOMBARD_BEHAVIOUR(Strengthen)
 
@@ -77,7 +78,7 @@ class Strengthen : public platform::Behaviour {
   // Redraws all 21 texts from the store and hides capped critical-chance controls.
   void Refresh();
   // Badge: lit exactly while gold covers one of the four bomb-side prices. Every frame via the hub.
-  void Marks();
+  void Marks() override;
   // An amount in the game's Korean units (same as the shared formatter).
   std::string FormatGold(float gold) const;
 

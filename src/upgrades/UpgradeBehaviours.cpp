@@ -1,4 +1,5 @@
-#include "content/Behaviours.h"
+#include "upgrades/UpgradeBehaviours.h"
+
 #include "platform/engine/Binding.h"
 #include "upgrades/Airplane.h"
 #include "upgrades/LongClick_Critical.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/services/AdService.h"
-#include "platform/engine/EventQueue.h"
+#include "platform/services/EventQueue.h"
 
 namespace bombard::platform {
 namespace {

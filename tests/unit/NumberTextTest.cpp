@@ -1,7 +1,7 @@
 // The platform's number texts are written and read by fmt and fast_float so that every build of the
 // game writes the same bytes; here, on the desktop, they are held against the C++ library's own
 // std::to_chars and std::from_chars, which the texts were always written with.
-#include "platform/engine/NumberText.h"
+#include "platform/base/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -77,6 +77,10 @@ class BehaviourRegistry {
 
 template <class T>
 struct IsVector : std::false_type {};
+template <class T>
+struct ListEntry { using type = T; };
+template <class T, class A>
+struct ListEntry<std::vector<T, A>> { using type = T; };
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
@@ -88,6 +92,13 @@ class Describer {
 
   template <class M>
   Describer& field(const char* name, M T::*member) {
+    static_assert(!NamesNoClass<M>(), "a reference typed by a role names its class: field(name, member, \"Class\")");
+    return field(name, member, nullptr);
+  }
+  // A reference field typed by a role its class plays (a base declared on a lower floor): content
+  // wires it by `ref_class`, the class the referenced behaviour must carry, which derives from it.
+  template <class M>
+  Describer& field(const char* name, M T::*member, const char* ref_class) {
     FieldInfo f;
     f.name = name;
     f.addr = [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); };
@@ -108,7 +119,7 @@ class Describer {
       using R = std::remove_pointer_t<P>;
       static_assert(std::is_base_of_v<Behaviour, R>, "a reference list must hold behaviours");
       f.kind = FieldKind::BehaviourList;
-      f.ref_class = R::kClassName;
+      f.ref_class = ClassName<R>(ref_class);
       f.get_ref = [member](Behaviour& b, size_t i) -> Behaviour* {
         auto& v = static_cast<T&>(b).*member;
         return i < v.size() ? v[i] : nullptr;
@@ -125,7 +136,7 @@ class Describer {
       using R = std::remove_pointer_t<M>;
       static_assert(std::is_base_of_v<Behaviour, R>, "a reference field must point at a behaviour");
       f.kind = FieldKind::Behaviour;
-      f.ref_class = R::kClassName;
+      f.ref_class = ClassName<R>(ref_class);
       f.get_ref = [member](Behaviour& b, size_t) -> Behaviour* { return static_cast<T&>(b).*member; };
       f.set_ref = [member](Behaviour& b, size_t, Behaviour* r) {
         R* typed = r ? dynamic_cast<R*>(r) : nullptr;
@@ -182,6 +193,20 @@ class Describer {
   }
 
  private:
+  // The class a reference to R must carry: R's own, unless the field names one deriving from R.
+  template <class R>
+  static const char* ClassName(const char* ref_class) {
+    if constexpr (requires { R::kClassName; }) return ref_class ? ref_class : R::kClassName;
+    else return ref_class;
+  }
+  // True for a reference (or list of them) to a behaviour base that has no class name of its own.
+  template <class M>
+  static constexpr bool NamesNoClass() {
+    using P = typename ListEntry<M>::type;
+    if constexpr (!std::is_pointer_v<P> || std::is_same_v<P, GameObject*> || std::is_same_v<P, Template*>) return false;
+    else return !requires { std::remove_pointer_t<P>::kClassName; };
+  }
+
   BehaviourType* type_;
 };
 

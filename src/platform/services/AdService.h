@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/EventQueue.h"
+#include "platform/services/EventQueue.h"
 
 namespace bombard::platform {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/engine/NumberText.h"
+#include "platform/base/NumberText.h"
 
 namespace bombard::platform {
 namespace {
