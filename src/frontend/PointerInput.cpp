@@ -13,7 +13,8 @@ using platform::ControlEventKind;
 namespace {
 constexpr int64_t kMouse = -1;  // the mouse's finger id; SDL finger ids are others
 
-// The attack control, when a finger on its centre would reach it (no cover or dialog over it).
+// An attack control a finger on its centre would reach (no cover or dialog over it): the battle
+// screen's own, or the compact one of the menu panel open over it.
 platform::GameObject* ReachableAttackControl(const platform::Scene& scene) {
   for (platform::GameObject* o : scene.Objects()) {
     if (!o->button || !o->visible()) continue;
@@ -22,7 +23,7 @@ platform::GameObject* ReachableAttackControl(const platform::Scene& scene) {
       for (const auto& b : *list) attack = attack || (b.op && b.op->name == std::string_view("launch_bomb"));
     if (!attack) continue;
     const ScreenBox box = ScreenLayout::BoxOf(*o);
-    return ScreenLayout::ControlAt(scene, box.cx, box.cy) == o ? o : nullptr;
+    if (ScreenLayout::ControlAt(scene, box.cx, box.cy) == o) return o;
   }
   return nullptr;
 }

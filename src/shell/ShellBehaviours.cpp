@@ -3,6 +3,7 @@
 #include "platform/engine/Binding.h"
 #include "shell/ButtonAnimation.h"
 #include "shell/Intro.h"
+#include "shell/MenuHighlight.h"
 #include "shell/Setting.h"
 #include "shell/UIManager.h"
 
@@ -12,5 +13,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<UIManager>();
   platform::RegisterBehaviour<Intro>();
   platform::RegisterBehaviour<Setting>();
+  platform::RegisterBehaviour<MenuHighlight>();
 }
 }  // namespace bombard

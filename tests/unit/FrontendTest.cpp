@@ -146,6 +146,13 @@ class FrontendTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Bombs on the field now.
+  int Bombs() {
+    int n = 0;
+    for (GameObject* o : Scene().Objects()) n += o->tag == "bomb";
+    return n;
+  }
+
   struct Frame {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
@@ -665,21 +672,90 @@ TEST_F(FrontendTest, SpaceAndEnterPressTheAttackControlUnlessSomethingCoversIt) 
   Open();
   Load();
   Frames(2);
-  auto bombs = [&] {
-    int n = 0;
-    for (GameObject* o : Scene().Objects()) n += o->tag == "bomb";
-    return n;
-  };
   PressKey(SDLK_SPACE);  // the first start's help covers the field
   Frames(2);
-  EXPECT_EQ(bombs(), 0);
+  EXPECT_EQ(Bombs(), 0);
   CloseHelp();
   for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN}) {
     Frames(90);  // armed again
-    const int before = bombs();
+    const int before = Bombs();
     PressKey(key);
-    EXPECT_GT(bombs(), before) << SDL_GetKeyName(key);
+    EXPECT_GT(Bombs(), before) << SDL_GetKeyName(key);
   }
+}
+
+// With any menu panel open the attack stays at hand: a control that drops bombs is drawn where a
+// click reaches it (the panel's compact one), a click on it drops a bomb, Space drops one too, and
+// the open panel's entry is marked on the menu bar. BOMBARD_SHOTS=DIR keeps a picture of each.
+TEST_F(FrontendTest, EveryMenuPanelLeavesTheAttackAtHandAndMarksItsEntry) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(30);
+  // The attack controls a finger reaches now, as the window hit-tests.
+  auto reachable = [&] {
+    std::vector<GameObject*> out;
+    for (GameObject* o : Scene().Objects()) {
+      if (!o->button || !o->visible()) continue;
+      for (const auto& b : o->button->on_tap)
+        if (b.op && b.op->name == "launch_bomb") {
+          const ScreenBox box = ScreenLayout::BoxOf(*o);
+          if (ScreenLayout::ControlAt(Scene(), box.cx, box.cy) == o) out.push_back(o);
+        }
+    }
+    return out;
+  };
+  const UIManager* shell = Scene().Find<UIManager>();
+  ASSERT_TRUE(shell);
+  GameObject* field_attack = Scene().FindPath("Canvas/Launcher/Attack");
+  ASSERT_TRUE(field_attack);
+  const char* shots = std::getenv("BOMBARD_SHOTS");
+  struct Screen {
+    std::string name;
+    GameObject* entry;
+    GameObject* panel;
+    std::string mark;  // the entry's mark
+  };
+  std::vector<Screen> screens;
+  const char* marks[] = {"Canvas/Shell/MainMenuBar/Strengthen/Open", "Canvas/Shell/MainMenuBar/Equipment/Open",
+                         "Canvas/Shell/MainMenuBar/Battle/Open",     "Canvas/Shell/MainMenuBar/Gotcha/Open",
+                         "Canvas/Shell/MainMenuBar/Relic/Open",      "Canvas/RewardsHud/MissionEntry/Open",
+                         "Canvas/RewardsHud/ShopEntry/Open",         "Canvas/Shell/SubMenu/SettingButton/Open"};
+  for (int i = 0; i < int(shell->MainMenu.size()); ++i)
+    screens.push_back({"panel" + std::to_string(i), ControlFor("MainMenuOpen", i), shell->MainMenu[size_t(i)], marks[i]});
+  screens.push_back({"buffs", ControlFor("Open"), Scene().FindPath("Canvas/AdBuff"), "Canvas/RewardsHud/BuffEntry/Open"});
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(s.entry && s.panel);
+    Click(*s.entry);
+    ASSERT_TRUE(s.panel->visible());
+    Frames(40);  // armed again
+    const std::vector<GameObject*> at_hand = reachable();
+    ASSERT_EQ(at_hand.size(), 1u) << "no attack control (or more than one) within reach over " << s.panel->Path();
+    EXPECT_NE(at_hand[0], field_attack) << "the panel leaves the battle screen's own control uncovered";
+    GameObject* mark = Scene().FindPath(s.mark);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->visible()) << "the open panel's entry is not marked";
+    if (shots && *shots) {
+      std::string error;
+      EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/attack-" + s.name + ".png", &error)) << error;
+    }
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    int before = Bombs();
+    Click(*at_hand[0]);
+    EXPECT_GT(Bombs(), before) << "a click on " << at_hand[0]->Path() << " dropped no bomb";
+    Frames(40);
+    before = Bombs();
+    PressKey(SDLK_SPACE);
+    EXPECT_GT(Bombs(), before) << "Space dropped no bomb over " << s.panel->Path();
+    if (s.name == "buffs") Click(*ControlFor("Close"));
+    else Click(*s.entry);
+    EXPECT_FALSE(s.panel->visible());
+    Frames(1);
+    EXPECT_FALSE(mark->visible()) << "the mark stayed after the panel closed";
+  }
+  // With nothing open, the battle screen's own control is the one at hand.
+  EXPECT_EQ(reachable(), std::vector<GameObject*>{field_attack});
 }
 
 TEST_F(FrontendTest, AHiddenWindowRunsNoFramesAndResumesWhereItWas) {
