@@ -71,12 +71,13 @@ void Ad::Subscribe() {
 void Ad::LoadAd() {
   if (!ad) return;
   platform::VideoRequest request;
-  std::string unit = unitId;
   if (isTest) {
-    if (deviceId.empty()) unit = scene().app().settings().Text("ad_test_unit_id");
+    // Without a test device the unit itself becomes the public test unit, for this load and every
+    // later one.
+    if (deviceId.empty()) unitId = scene().app().settings().Text("ad_test_unit_id");
     else request.test_devices = {"SIMULATOR", deviceId};
   }
-  ad->Load(request, unit);
+  ad->Load(request, unitId);
 }
 
 bool Ad::Show() {
