@@ -1,6 +1,6 @@
 #include "rewards/ADService.h"
 
-#include <cmath>
+#include <limits>
 #include <string>
 
 #include "combat/BombSpawn.h"
@@ -22,7 +22,9 @@ constexpr double kSecond = 1.0;
 constexpr double kAutoPeriod = 0.1;
 constexpr int kGold = 0, kDamage = 1, kAuto = 2, kFree = 3;
 
-std::string Whole(float v) { return WholeText(v); }
+// One countdown step; a counter set to the lowest whole number stays there instead of wrapping
+// round to the highest (it has ended anyway: the step ends a countdown at 0 or below).
+int32_t Step(int32_t c) { return c == std::numeric_limits<int32_t>::min() ? c : c - 1; }
 
 }  // namespace
 
@@ -52,7 +54,7 @@ void ADService::Describe(platform::Describer<ADService>& d) {
       .op("AutoClickDie", &ADService::AutoClickDie);
 }
 
-float& ADService::Counter(int i) {
+int32_t& ADService::Counter(int i) {
   if (Timer.size() < 3) Timer.resize(3, 0);
   return Timer[size_t(i)];
 }
@@ -159,10 +161,10 @@ void ADService::IdleLabels(int slot) {
 }
 
 void ADService::TimerGold() {
-  float& c = Counter(kGold);
-  c -= 1;
-  SetLabelText(ControlAt(Time1, kGold), Whole(c));
-  SetLabelText(ControlAt(Time2, kGold), Whole(c));
+  int32_t& c = Counter(kGold);
+  c = Step(c);
+  SetLabelText(ControlAt(Time1, kGold), std::to_string(c));
+  SetLabelText(ControlAt(Time2, kGold), std::to_string(c));
   if (c > 0) return;
   scene().calls().Cancel(this, "TimerGold");
   DataController::Instance().AD_Gold(1);
@@ -173,10 +175,10 @@ void ADService::TimerGold() {
 }
 
 void ADService::TimerDamage() {
-  float& c = Counter(kDamage);
-  c -= 1;
-  SetLabelText(ControlAt(Time1, kDamage), Whole(c));
-  SetLabelText(ControlAt(Time2, kDamage), Whole(c));
+  int32_t& c = Counter(kDamage);
+  c = Step(c);
+  SetLabelText(ControlAt(Time1, kDamage), std::to_string(c));
+  SetLabelText(ControlAt(Time2, kDamage), std::to_string(c));
   if (c > 0) return;
   auto& dc = DataController::Instance();
   scene().calls().Cancel(this, "TimerDamage");
@@ -191,9 +193,9 @@ void ADService::TimerDamage() {
 
 void ADService::AutoBomb() {
   if (bombSpawn) bombSpawn->launch_bomb();
-  float& c = Counter(kAuto);
-  c -= 1;
-  const std::string seconds = WholeText(std::trunc(c) / 10);
+  int32_t& c = Counter(kAuto);
+  c = Step(c);
+  const std::string seconds = std::to_string(c / 10);
   SetLabelText(ControlAt(Time1, kAuto), kAutoRunning + seconds);
   SetLabelText(ControlAt(Time2, kAuto), seconds);
   if (c > 0) return;

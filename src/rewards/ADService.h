@@ -24,7 +24,7 @@ class ADService : public platform::Behaviour {
   static constexpr float kFreeSeconds = 300;
 
   BombSpawn* bombSpawn = nullptr;               // asked for one bomb every auto-attack step
-  std::vector<float> Timer;                     // countdown per buff: gold, damage, auto-attack (whole numbers)
+  std::vector<int32_t> Timer;                   // countdown per buff: gold, damage, auto-attack
   std::vector<platform::GameObject*> Time1;     // per slot: ticket control label; slot 3 the cooldown
   std::vector<platform::GameObject*> Lock;      // per slot: the cover while it runs
   std::vector<platform::GameObject*> Time2;     // per buff: video control label
@@ -66,7 +66,7 @@ class ADService : public platform::Behaviour {
   bool Running(int slot) const;
 
  private:
-  float& Counter(int i);
+  int32_t& Counter(int i);
   void IdleLabels(int slot);
   void EndAuto();
   // Marks `slot` running, runs its first step at once and repeats it every `period`, cover shown.

@@ -28,6 +28,7 @@ class LoaderProbe : public Behaviour {
   int32_t count = 0;
   float speed = 0;
   std::vector<float> gold;
+  std::vector<int32_t> steps;
   GameObject* bar = nullptr;
   Template* effect = nullptr;
   std::vector<std::string> names;
@@ -36,6 +37,7 @@ class LoaderProbe : public Behaviour {
 
 void LoaderProbe::Describe(Describer<LoaderProbe>& d) {
   d.field("count", &LoaderProbe::count).field("speed", &LoaderProbe::speed).field("gold", &LoaderProbe::gold);
+  d.field("steps", &LoaderProbe::steps);
   d.field("bar", &LoaderProbe::bar).required().field("effect", &LoaderProbe::effect);
   d.field("names", &LoaderProbe::names).same_length_as("gold").op("Poke", &LoaderProbe::Poke);
 }
@@ -132,6 +134,10 @@ TEST_F(ContentLoaderTest, EveryFaultIsOneClearErrorNamingTheFileAndTheEntry) {
        "column hp has 2 rows and column gold has 3"},
       {"a whole number past 32 bits", Wired(R"("pos": [0, 0])", R"("count": 10000000000)"),
        "field count must be a whole number, got 10000000000"},
+      {"a fraction in a list of whole numbers", Wired(R"("pos": [0, 0])", R"("steps": [300, 299.5])"),
+       "field steps[1] must be a whole number, got 299.5"},
+      {"a list of whole numbers past 32 bits", Wired(R"("pos": [0, 0])", R"("steps": [2147483648])"),
+       "field steps[0] must be a whole number, got 2147483648"},
       {"a number past float", Wired(R"("pos": [0, 0])", R"("speed": 1e300)"),
        "field speed must be a number"},
       {"a zero body", R"({"objects": [{"name": "A", "body": {"half": [0, 10]}}]})", "body.half must be above zero"},

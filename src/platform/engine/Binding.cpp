@@ -5,6 +5,7 @@ namespace bombard::platform {
 bool IsListKind(FieldKind kind) {
   switch (kind) {
     case FieldKind::FloatList:
+    case FieldKind::IntList:
     case FieldKind::StringList:
     case FieldKind::ObjectList:
     case FieldKind::TemplateList:

@@ -29,7 +29,7 @@ struct OpInfo {
 
 enum class FieldKind : uint8_t {
   Float, Int, Bool, String, Rotation, Object, Template, Behaviour,
-  FloatList, StringList, ObjectList, TemplateList, BehaviourList,
+  FloatList, IntList, StringList, ObjectList, TemplateList, BehaviourList,
 };
 
 bool IsListKind(FieldKind kind);
@@ -110,12 +110,13 @@ class Describer {
     else if constexpr (std::is_same_v<M, GameObject*>) f.kind = FieldKind::Object;
     else if constexpr (std::is_same_v<M, Template*>) f.kind = FieldKind::Template;
     else if constexpr (std::is_same_v<M, std::vector<float>>) f.kind = FieldKind::FloatList;
+    else if constexpr (std::is_same_v<M, std::vector<int32_t>>) f.kind = FieldKind::IntList;
     else if constexpr (std::is_same_v<M, std::vector<std::string>>) f.kind = FieldKind::StringList;
     else if constexpr (std::is_same_v<M, std::vector<GameObject*>>) f.kind = FieldKind::ObjectList;
     else if constexpr (std::is_same_v<M, std::vector<Template*>>) f.kind = FieldKind::TemplateList;
     else if constexpr (IsVector<M>::value) {
       using P = typename M::value_type;
-      static_assert(std::is_pointer_v<P>, "list fields hold numbers, texts, objects, templates or behaviours");
+      static_assert(std::is_pointer_v<P>, "list fields hold numbers, whole numbers, texts, objects, templates or behaviours");
       using R = std::remove_pointer_t<P>;
       static_assert(std::is_base_of_v<Behaviour, R>, "a reference list must hold behaviours");
       f.kind = FieldKind::BehaviourList;

@@ -49,6 +49,7 @@ const char* KindName(FieldKind kind) {
     case FieldKind::FloatList:
       return "a number";
     case FieldKind::Int:
+    case FieldKind::IntList:
       return "a whole number";
     case FieldKind::Rotation:
       return "a number of degrees";
@@ -81,6 +82,7 @@ bool IsPlainKind(FieldKind kind) {
     case FieldKind::String:
     case FieldKind::Rotation:
     case FieldKind::FloatList:
+    case FieldKind::IntList:
     case FieldKind::StringList:
       return true;
     default:
@@ -108,6 +110,8 @@ PlainValue ReadPlain(Behaviour& b, const FieldInfo& f, size_t i) {
       return double(Plain<Quat>(f, b).DegreesZ());
     case FieldKind::FloatList:
       return double(List<float>(f, b)[i]);
+    case FieldKind::IntList:
+      return int64_t(List<int32_t>(f, b)[i]);
     case FieldKind::StringList:
       return List<std::string>(f, b)[i];
     case FieldKind::Template:
@@ -135,6 +139,9 @@ bool WritePlain(Behaviour& b, const FieldInfo& f, size_t i, const PlainValue& v,
       break;
     case FieldKind::Int:
       if ((ok = AsInt32(v, &whole))) Plain<int32_t>(f, b) = whole;
+      break;
+    case FieldKind::IntList:
+      if ((ok = AsInt32(v, &whole))) List<int32_t>(f, b)[i] = whole;
       break;
     case FieldKind::Bool:
       if ((ok = std::holds_alternative<bool>(v))) Plain<bool>(f, b) = std::get<bool>(v);
