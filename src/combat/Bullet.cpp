@@ -18,8 +18,7 @@ void Bullet::Frame() {
 
 void Bullet::Contact(const std::string& other_tag) {
   if (other_tag != "monster" && other_tag != "ground") return;
-  // A monster and the ground in one step: one effect per bullet.
-  if (object().removed()) return;
+  // Every contact leaves its own impact, also a monster and the ground touched in one step.
   if (Effect) scene().Place(*Effect, object().WorldPosition(), object().WorldRotation());
   scene().Remove(&object());
 }
