@@ -116,7 +116,7 @@ void Battle::Select_Monster(int32_t what) {
   if (!AtkSpeed) return;
   if (what < 0 || size_t(what) >= Coin_Index.size()) {
     // A control bound to a map the table does not have: switching would store a stage no table has.
-    scene().app().Log("Battle.Select_Monster: no map " + std::to_string(what));
+    // Nothing is said (the platform log carries the advertising events only).
     return;
   }
   HubClick();
