@@ -2,7 +2,6 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
-#include "combat/MonsterSpawn.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -138,6 +137,18 @@ void Monster::Contact(const std::string& other_tag) {
   }
 }
 
+bool Monster::SendOlderMonstersAway() {
+  // Monsters are found oldest first: every one before this one is older. One already going this
+  // frame (killed by the same volley) still shows whom the request was for.
+  bool any = false;
+  for (platform::Behaviour* b : scene().FindAll(platform::TypeOf<Monster>())) {
+    if (b == this) break;
+    scene().Remove(&b->object());
+    any = true;
+  }
+  return any;
+}
+
 void Monster::DeathCheck() {
   if (!Hp_Bar || !Hp_Bar->slider || Hp_Bar->slider->value > 0) return;
   DataController& dc = DataController::Instance();
@@ -148,25 +159,19 @@ void Monster::DeathCheck() {
   if (c >= threshold - threshold * dc.RelicCoin_x()) {
     if (CombatTextManage* hub = CombatTextManage::Instance()) hub->CoinStart();
   }
-  // A monster already asked to leave (2: stage change or fight over, 4: boss called) dies as it
-  // goes: its own frame step still handles that request. Reporting a kill instead would lose the
-  // request: the boss would never come behind the covers, or a second monster would follow.
+  // A leave request (2) still pending while an older monster stands was meant for that one: a map
+  // was chosen, and the new map's monster fell to a bomb already in flight before the old one had
+  // gone. The old monster goes now, as it was asked to, and this one's death is a kill like any
+  // other: paid, counted, and followed by the stage's next monster.
   const float pending = dc.Monster_die();
-  if (pending != MonsterDie::kLeave && pending != MonsterDie::kBossCalled) {
+  if (pending == MonsterDie::kLeave && SendOlderMonstersAway()) {
     dc.Monster_die(MonsterDie::kDied);
     return;
   }
-  // The request was meant for an older monster still on the field (a map chosen, and the new map's
-  // monster killed by a bomb already in flight before the old one has gone): both leave this frame,
-  // and nothing would bring a monster back. The stage's monster comes again as after a kill.
-  // Live monsters are found oldest first: an older one still standing is the one the request is for.
-  for (platform::Behaviour* b : scene().FindAll(platform::TypeOf<Monster>())) {
-    if (b == this) break;
-    if (b->object().removed()) continue;
-    if (CombatTextManage* hub = CombatTextManage::Instance(); hub && hub->monsterSpawn)
-      scene().calls().Once(hub->monsterSpawn, "ReSpawn_monster", 0.5);
-    break;
-  }
+  // A monster itself asked to leave (2: stage change or fight over, 4: boss called) dies as it
+  // goes: its own frame step still handles that request. Reporting a kill instead would lose the
+  // request: the boss would never come behind the covers, or a second monster would follow.
+  if (pending != MonsterDie::kLeave && pending != MonsterDie::kBossCalled) dc.Monster_die(MonsterDie::kDied);
 }
 
 }  // namespace bombard

@@ -50,6 +50,8 @@ class Monster : public platform::Behaviour {
  private:
   void LowerHp(float damage);
   void DeathCheck();
+  // Removes every monster placed before this one; true when there was one.
+  bool SendOlderMonstersAway();
 };
 
 }  // namespace bombard
