@@ -86,6 +86,7 @@ void Dungeon::Entrance() {
   if (platform::GameObject* plane = FlyingAirplane()) {
     hi2 = {plane->local_scale.x, plane->local_scale.y, plane->local_scale.z};
     plane->local_scale = {0.8f, 0.6f, 0};
+    shrunk_ = DataController::Instance().Airplane_Num();
   }
   dc.boss_Check(BossCheck::kDungeon);
   SetShown(DungeonBackground, true);
@@ -103,7 +104,14 @@ void Dungeon::EndDungeon() {
   DataController& dc = DataController::Instance();
   if (MonsterNum >= 0 && MonsterNum < int32_t(DungeonMonster.size()) && DungeonMonster[MonsterNum])
     DungeonMonster[MonsterNum]->root()->local_scale = AsScale(hi);
-  if (platform::GameObject* plane = FlyingAirplane(); plane && hi2.size() == 3) plane->local_scale = AsScale(hi2);
+  if (hi2.size() == 3) {
+    if (platform::GameObject* plane = FlyingAirplane()) plane->local_scale = AsScale(hi2);
+    // A fever that started or ended during the run put another airplane in the air: the one shrunk
+    // at the entrance gets its scale back too, or it would fly shrunk for the rest of the game.
+    if (airplane && shrunk_ >= 0)
+      if (platform::GameObject* plane = ControlAt(airplane->Airplane_, shrunk_)) plane->local_scale = AsScale(hi2);
+  }
+  shrunk_ = -1;
   SetShown(DungeonBackground, false);
   dc.boss_Check(BossCheck::kOrdinary);
   dc.Dungeon_Damage(0);

@@ -55,6 +55,9 @@ class Dungeon : public platform::Behaviour {
 
  private:
   platform::GameObject* FlyingAirplane() const;
+  // The airplane shrunk at the entrance (its Airplane_Num), which may no longer be the one flying
+  // at the end; -1 outside a run.
+  int32_t shrunk_ = -1;
 };
 
 }  // namespace bombard
