@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +64,46 @@ TEST(DungeonReward, EachRewardPictureShowsTheKindItsRowPays) {
         }
   }
   EXPECT_EQ(found, 12);
+}
+
+// The reward table of the developers' guide says what the shipped table pays: kind, rate and cap of
+// every row, in the table's order (gold has no cap).
+TEST(DungeonReward, TheGuidesTableStatesTheShippedRatesAndCaps) {
+  const auto table = Load("tables/dungeon.json");
+  const auto kinds = table.at("RewardKind").get<std::vector<std::string>>();
+  const auto rates = table.at("RewardRate").get<std::vector<float>>();
+  const auto caps = table.at("RewardCap").get<std::vector<float>>();
+  std::ifstream in(content::AssetDir() + "/../docs/drone-and-dungeon.md");
+  ASSERT_TRUE(in) << "docs/drone-and-dungeon.md";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string doc = text.str();
+  const size_t head = doc.find("| Dungeon monster | First | Second | Third |");
+  ASSERT_NE(head, std::string::npos);
+  const std::map<std::string, std::string> kind_of = {
+      {"gold", "Gold"}, {"rusty coins", "Coin"}, {"crystals", "Cash"}, {"protection tickets", "Drone_Defense"}};
+  const std::regex cell(R"(^\s*([a-z ]+?),\s*(?:rate\s+)?([0-9.]+)(?:,\s*at most\s+([0-9]+))?\s*$)");
+  std::istringstream lines(doc.substr(head));
+  std::string line;
+  std::getline(lines, line);  // the head
+  std::getline(lines, line);  // the rule under it
+  size_t row = 0;
+  while (std::getline(lines, line) && line.rfind("|", 0) == 0) {
+    std::vector<std::string> cells;
+    std::stringstream split(line.substr(1));
+    for (std::string c; std::getline(split, c, '|');) cells.push_back(c);
+    ASSERT_EQ(cells.size(), 4u) << line;
+    for (size_t k = 1; k < 4; ++k, ++row) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(cells[k], m, cell)) << cells[k];
+      ASSERT_LT(row, kinds.size()) << line;
+      ASSERT_TRUE(kind_of.count(m[1].str())) << cells[k];
+      EXPECT_EQ(kind_of.at(m[1].str()), kinds[row]) << line;
+      EXPECT_FLOAT_EQ(std::stof(m[2].str()), rates[row]) << line;
+      EXPECT_FLOAT_EQ(m[3].matched ? std::stof(m[3].str()) : 0.0f, caps[row]) << line;
+    }
+  }
+  EXPECT_EQ(row, kinds.size());
 }
 
 }  // namespace
