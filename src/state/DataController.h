@@ -54,6 +54,10 @@ class DataController : public platform::Behaviour {
 #include "state/DataKeys.def"
 #undef BOMBARD_ACCESSOR_Number
 #undef BOMBARD_ACCESSOR_Integer
+  // A Number key read and written by its index, as its named property reads and writes it: for
+  // code driven by a table of keys (the upgrade lines).
+  float Number(KeyIndex k) const { return ReadNumber(k, kNumberDefaults[k]); }
+  void Number(KeyIndex k, float v) { store_->SetFloat(keys_[k], v); }
 
   // A family member by built key ("Bomb" + n): the same value as the named property.
   float Get(Family f, float index) const;
@@ -92,6 +96,12 @@ class DataController : public platform::Behaviour {
       return int32_t(s.number);  // truncated toward zero, as every stored index is
     return def;
   }
+  // Each key's default as a float, by index (what Number(k) reads while the key is absent).
+  static constexpr float kNumberDefaults[kKeyCount] = {
+#define BOMBARD_KEY(name, type, def) float(def),
+#include "state/DataKeys.def"
+  };
+
   void Bind(platform::SettingsStore* store);
   platform::StoreKey FamilyKey(Family f, float index) const;
 

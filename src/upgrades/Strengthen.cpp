@@ -104,36 +104,63 @@ void Strengthen::Shown() {
     for (auto* cover : Drone_Lock) SetShown(cover, false);
 }
 
+// --- The seven lines ---
+
+// Where a line's price, level, value, next value and growth factor are stored, and how a step
+// raises them. One body (Upgrade) runs every line, in the same order of reads and writes for all.
+struct Strengthen::Line {
+  enum Growth : uint8_t {
+    ByLevel,         // value += level; next = value + (level + 1)
+    ByLevelPercent,  // value += level / 100; next = value + (level + 1) / 100
+    ByStep,          // value += step; next += step
+  };
+  DataController::KeyIndex price, level, value, next, factor;
+  int column;  // the growth factor's column in the price bands
+  Growth growth;
+  float step = 0;
+  // A second value raised by `step` just before the value (the fever's duration), or kKeyCount.
+  DataController::KeyIndex also = DataController::kKeyCount;
+  // The stored value whose cap hides the line's control after a step, or kKeyCount.
+  DataController::KeyIndex capped = DataController::kKeyCount;
+  float cap = 0;
+  platform::GameObject* Strengthen::*control = nullptr;
+};
+
+namespace {
+using DC = DataController;
+}  // namespace
+
+const Strengthen::Line Strengthen::kLines[kLineCount] = {
+    {DC::k_DamagePrice, DC::k_DamageLevel, DC::k_Damage, DC::k_NextDamage, DC::k_S_Damage, kColumnA, Line::ByLevel},
+    {DC::k_CriticalPrice, DC::k_CriticalLevel, DC::k_Critical, DC::k_NextCritical, DC::k_S_Critical, kColumnA,
+     Line::ByLevelPercent},
+    {DC::k_CriticalperPrice, DC::k_CriticalperLevel, DC::k_Criticalper, DC::k_NextCriticalper, DC::k_S_Criticalper,
+     kColumnB, Line::ByStep, 0.01f, DC::kKeyCount, DC::k_Criticalper, Strengthen::kChanceCap,
+     &Strengthen::CriticalperButton},
+    {DC::k_FeverPrice, DC::k_FeverLevel, DC::k_Fever, DC::k_NextFever, DC::k_S_Fever, kColumnB, Line::ByStep, 0.01f,
+     DC::k_FeverTime, DC::k_FeverLevel, Strengthen::kFeverCap, &Strengthen::FeverButton},
+    {DC::k_Drone_Price, DC::k_Drone_Level, DC::k_Drone_Attack, DC::k_Next_Drone_Attack, DC::k_S_Drone, kColumnA,
+     Line::ByStep, 1.0f},
+    {DC::k_Drone_CriticalPrice, DC::k_Drone_CriticalLevel, DC::k_Drone_Critical, DC::k_Drone_NextCritical, DC::k_S_DC,
+     kColumnA, Line::ByLevelPercent},
+    {DC::k_Drone_CriticalperPrice, DC::k_Drone_CriticalperLevel, DC::k_Drone_Criticalper, DC::k_Drone_NextCriticalper,
+     DC::k_S_DCP, kColumnC, Line::ByStep, 0.01f, DC::kKeyCount, DC::k_Drone_Criticalper, Strengthen::kChanceCap,
+     &Strengthen::Drone_CriticalperButton},
+};
+
 // --- Growth factors: each reads the price about to be raised ---
 
-void Strengthen::D_BLS() {
+void Strengthen::Grow(const Line& line) {
   auto& dc = DataController::Instance();
-  dc.S_Damage(BandFactor(dc.DamagePrice(), kColumnA, dc.S_Damage()));
+  dc.Number(line.factor, BandFactor(dc.Number(line.price), line.column, dc.Number(line.factor)));
 }
-void Strengthen::C_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_Critical(BandFactor(dc.CriticalPrice(), kColumnA, dc.S_Critical()));
-}
-void Strengthen::CP_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_Criticalper(BandFactor(dc.CriticalperPrice(), kColumnB, dc.S_Criticalper()));
-}
-void Strengthen::F_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_Fever(BandFactor(dc.FeverPrice(), kColumnB, dc.S_Fever()));
-}
-void Strengthen::Dr_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_Drone(BandFactor(dc.Drone_Price(), kColumnA, dc.S_Drone()));
-}
-void Strengthen::DC_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_DC(BandFactor(dc.Drone_CriticalPrice(), kColumnA, dc.S_DC()));
-}
-void Strengthen::DCP_BLS() {
-  auto& dc = DataController::Instance();
-  dc.S_DCP(BandFactor(dc.Drone_CriticalperPrice(), kColumnC, dc.S_DCP()));
-}
+void Strengthen::D_BLS() { Grow(kLines[kDamageLine]); }
+void Strengthen::C_BLS() { Grow(kLines[kCriticalLine]); }
+void Strengthen::CP_BLS() { Grow(kLines[kCriticalperLine]); }
+void Strengthen::F_BLS() { Grow(kLines[kFeverLine]); }
+void Strengthen::Dr_BLS() { Grow(kLines[kDroneLine]); }
+void Strengthen::DC_BLS() { Grow(kLines[kDroneCriticalLine]); }
+void Strengthen::DCP_BLS() { Grow(kLines[kDroneCriticalperLine]); }
 
 // --- Upgrade attempts ---
 
@@ -148,107 +175,49 @@ bool Strengthen::Pay(float price) {
   return false;
 }
 
-void Strengthen::DamageUp() {
+void Strengthen::Upgrade(const Line& line) {
   HubClick();
   auto& dc = DataController::Instance();
-  if (Pay(dc.DamagePrice())) {
-    const float level = dc.DamageLevel();
-    dc.Damage(dc.Damage() + level);
-    D_BLS();
-    dc.DamagePrice(RoundHalfEven(dc.DamagePrice() * dc.S_Damage()));
-    dc.NextDamage(dc.Damage() + (level + 1.0f));
-    dc.DamageLevel(level + 1.0f);
+  if (Pay(dc.Number(line.price))) {
+    const float level = dc.Number(line.level);
+    switch (line.growth) {
+      case Line::ByLevel:
+        dc.Number(line.value, dc.Number(line.value) + level);
+        break;
+      case Line::ByLevelPercent:
+        dc.Number(line.value, dc.Number(line.value) + level / 100.0f);
+        break;
+      case Line::ByStep:
+        if (line.also != DC::kKeyCount) dc.Number(line.also, dc.Number(line.also) + line.step);
+        dc.Number(line.value, dc.Number(line.value) + line.step);
+        break;
+    }
+    Grow(line);
+    dc.Number(line.price, RoundHalfEven(dc.Number(line.price) * dc.Number(line.factor)));
+    switch (line.growth) {
+      case Line::ByLevel:
+        dc.Number(line.next, dc.Number(line.value) + (level + 1.0f));
+        break;
+      case Line::ByLevelPercent:
+        dc.Number(line.next, dc.Number(line.value) + (level + 1.0f) / 100.0f);
+        break;
+      case Line::ByStep:
+        dc.Number(line.next, dc.Number(line.next) + line.step);
+        break;
+    }
+    dc.Number(line.level, level + 1.0f);
+    if (line.capped != DC::kKeyCount && dc.Number(line.capped) >= line.cap) SetShown(this->*line.control, false);
   }
   Refresh();
 }
 
-void Strengthen::CriticalUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.CriticalPrice())) {
-    const float level = dc.CriticalLevel();
-    dc.Critical(dc.Critical() + level / 100.0f);
-    C_BLS();
-    dc.CriticalPrice(RoundHalfEven(dc.CriticalPrice() * dc.S_Critical()));
-    dc.NextCritical(dc.Critical() + (level + 1.0f) / 100.0f);
-    dc.CriticalLevel(level + 1.0f);
-  }
-  Refresh();
-}
-
-void Strengthen::CriticalperUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.CriticalperPrice())) {
-    const float level = dc.CriticalperLevel();
-    dc.Criticalper(dc.Criticalper() + 0.01f);
-    CP_BLS();
-    dc.CriticalperPrice(RoundHalfEven(dc.CriticalperPrice() * dc.S_Criticalper()));
-    dc.NextCriticalper(dc.NextCriticalper() + 0.01f);
-    dc.CriticalperLevel(level + 1.0f);
-    if (dc.Criticalper() >= kChanceCap) SetShown(CriticalperButton, false);
-  }
-  Refresh();
-}
-
-void Strengthen::FeverUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.FeverPrice())) {
-    const float level = dc.FeverLevel();
-    dc.FeverTime(dc.FeverTime() + 0.01f);
-    dc.Fever(dc.Fever() + 0.01f);
-    F_BLS();
-    dc.FeverPrice(RoundHalfEven(dc.FeverPrice() * dc.S_Fever()));
-    dc.NextFever(dc.NextFever() + 0.01f);
-    dc.FeverLevel(level + 1.0f);
-    if (dc.FeverLevel() >= kFeverCap) SetShown(FeverButton, false);
-  }
-  Refresh();
-}
-
-void Strengthen::DroneUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.Drone_Price())) {
-    const float level = dc.Drone_Level();
-    dc.Drone_Attack(dc.Drone_Attack() + 1.0f);
-    Dr_BLS();
-    dc.Drone_Price(RoundHalfEven(dc.Drone_Price() * dc.S_Drone()));
-    dc.Next_Drone_Attack(dc.Next_Drone_Attack() + 1.0f);
-    dc.Drone_Level(level + 1.0f);
-  }
-  Refresh();
-}
-
-void Strengthen::Drone_CriticalUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.Drone_CriticalPrice())) {
-    const float level = dc.Drone_CriticalLevel();
-    dc.Drone_Critical(dc.Drone_Critical() + level / 100.0f);
-    DC_BLS();
-    dc.Drone_CriticalPrice(RoundHalfEven(dc.Drone_CriticalPrice() * dc.S_DC()));
-    dc.Drone_NextCritical(dc.Drone_Critical() + (level + 1.0f) / 100.0f);
-    dc.Drone_CriticalLevel(level + 1.0f);
-  }
-  Refresh();
-}
-
-void Strengthen::Drone_CriticalperUp() {
-  HubClick();
-  auto& dc = DataController::Instance();
-  if (Pay(dc.Drone_CriticalperPrice())) {
-    const float level = dc.Drone_CriticalperLevel();
-    dc.Drone_Criticalper(dc.Drone_Criticalper() + 0.01f);
-    DCP_BLS();
-    dc.Drone_CriticalperPrice(RoundHalfEven(dc.Drone_CriticalperPrice() * dc.S_DCP()));
-    dc.Drone_NextCriticalper(dc.Drone_NextCriticalper() + 0.01f);
-    dc.Drone_CriticalperLevel(level + 1.0f);
-    if (dc.Drone_Criticalper() >= kChanceCap) SetShown(Drone_CriticalperButton, false);
-  }
-  Refresh();
-}
+void Strengthen::DamageUp() { Upgrade(kLines[kDamageLine]); }
+void Strengthen::CriticalUp() { Upgrade(kLines[kCriticalLine]); }
+void Strengthen::CriticalperUp() { Upgrade(kLines[kCriticalperLine]); }
+void Strengthen::FeverUp() { Upgrade(kLines[kFeverLine]); }
+void Strengthen::DroneUp() { Upgrade(kLines[kDroneLine]); }
+void Strengthen::Drone_CriticalUp() { Upgrade(kLines[kDroneCriticalLine]); }
+void Strengthen::Drone_CriticalperUp() { Upgrade(kLines[kDroneCriticalperLine]); }
 
 // --- Drawing ---
 

@@ -87,8 +87,15 @@ class Strengthen : public BadgeScreen {
   static float BandFactor(float price, int column, float current);
 
  private:
+  struct Line;
+  enum : int { kDamageLine, kCriticalLine, kCriticalperLine, kFeverLine, kDroneLine, kDroneCriticalLine,
+               kDroneCriticalperLine, kLineCount };
+  static const Line kLines[kLineCount];
   // Takes `price` from the gold when it covers it; otherwise tells the player and takes nothing.
   bool Pay(float price);
+  // One upgrade attempt on `line`, and the growth factor of its price band.
+  void Upgrade(const Line& line);
+  void Grow(const Line& line);
 };
 
 }  // namespace bombard
