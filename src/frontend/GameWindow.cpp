@@ -13,14 +13,14 @@
 
 #include "content/Game.h"
 #include "frontend/ScreenLayout.h"
+#include "platform/store/StoreBackups.h"
 
 namespace bombard::frontend {
 
 namespace {
 
-// One snapshot at each start and one every 10 minutes of play; the last 5 are kept.
+// One snapshot at each start and one every 10 minutes of play; the last kSnapshotsKept are kept.
 constexpr std::chrono::minutes kSnapshotInterval{10};
-constexpr size_t kSnapshotsKept = 5;
 
 std::string FontDir() {
   if (const char* d = std::getenv("BOMBARD_FONT_DIR"); d && *d) return d;
@@ -51,7 +51,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
     *failure = Failure::Store;
     return nullptr;
   }
-  if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, kSnapshotsKept);
+  if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, platform::kSnapshotsKept);
 
   if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
   if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error)) return nullptr;

@@ -731,6 +731,112 @@ TEST_F(SettingsStoreTest, ValuesUnsavedAtExitComeBackAtTheNextStart) {
   EXPECT_TRUE(fs::exists(recovery));
 }
 
+// A damaged recovery file that was kept is never written over by the next exit that cannot save:
+// the new one goes beside it, the next start folds that one in, and the damaged one stays as it was.
+TEST_F(SettingsStoreTest, ADamagedRecoveryFileIsNeverWrittenOver) {
+  OpenOk(path_)->SetFloat("Gold", 10.0f);
+  const std::string recovery = SettingsStore::RecoveryPath(path_);
+  const std::string damaged = "bombard-progress 1\nnumber Gold 1\nchecksum 0000000000000000\n";
+  WriteBytes(recovery, damaged);
+  for (int exit = 0; exit < 2; ++exit) {
+    auto store = OpenOk(path_);
+    RawDb holder(path_);  // another program holds the write lock until the game has quit
+    holder.Exec("BEGIN EXCLUSIVE");
+    store->SetFloat("Gold", 100.0f + float(exit));
+    store->SetInt("Exit" + std::to_string(exit), 1);
+    std::string error;
+    EXPECT_FALSE(store->Close(&error, 100));
+    EXPECT_NE(error.find("written to \"" + recovery + "-2\""), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged recovery file \"" + recovery + "\" is kept"), std::string::npos) << error;
+    EXPECT_EQ(FileBytes(recovery), damaged);
+    holder.Exec("ROLLBACK");
+  }
+  auto store = OpenOk(path_);
+  EXPECT_EQ(store->GetFloat("Gold", 0.0f), 101.0f);
+  EXPECT_EQ(store->GetInt("Exit0", 0), 1) << "the first exit's values came through the second";
+  EXPECT_EQ(store->GetInt("Exit1", 0), 1);
+  EXPECT_EQ(Kinds(store->TakeNotices()),
+            (std::vector<StoreNotice::Kind>{StoreNotice::Kind::RecoveryRefused, StoreNotice::Kind::Recovered}));
+  EXPECT_EQ(FileBytes(recovery), damaged);
+  EXPECT_FALSE(fs::exists(recovery + "-2")) << "folded in and saved, so removed";
+}
+
+// When the store's folder cannot take the recovery file (full, or turned read-only), it goes to the
+// player's state folder, the message names it, and the next start finds it there.
+TEST_F(SettingsStoreTest, ARecoveryFileThatCannotGoBesideTheStoreGoesToTheStateFolder) {
+  OpenOk(path_)->SetFloat("Gold", 10.0f);
+  const fs::path state = dir_ / "state";
+  fs::create_directories(state);
+  fs::permissions(state, fs::perms::all);
+  fs::permissions(path_, fs::perms(0444));
+  fs::permissions(dir_, fs::perms(0555));
+  RunInChild(
+      [&] {
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        std::string error;
+        {
+          auto store = OpenOk(path_);
+          ASSERT_TRUE(store);
+          store->SetFloat("Gold", 500.0f);
+          store->SetInt("Bomb_Num", 7);
+          EXPECT_FALSE(store->Close(&error, 100));
+        }
+        const std::vector<std::string> files = SettingsStore::RecoveryFiles(path_);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind((state / "bombard" / "progress.db.").string(), 0), 0u) << files[0];
+        EXPECT_NE(error.find("written to \"" + files[0] + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find("the store's folder could not take them"), std::string::npos) << error;
+        auto store = OpenOk(path_);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetFloat("Gold", 0.0f), 500.0f);
+        EXPECT_EQ(store->GetInt("Bomb_Num", 0), 7);
+        const std::vector<StoreNotice> notices = store->TakeNotices();
+        ASSERT_EQ(Kinds(notices), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Recovered});
+        EXPECT_NE(notices[0].text.find(files[0]), std::string::npos) << notices[0].text;
+        EXPECT_FALSE(store->Close(&error, 100)) << "still read-only";
+        EXPECT_EQ(SettingsStore::RecoveryFiles(path_), files) << "written over: its values are all in the new one";
+      },
+      /*asNobody=*/true);
+}
+
+// The store file cut short in place (the same file, truncated) while the game runs: the next save,
+// or quitting, notices and writes a whole new store from the values in memory.
+TEST_F(SettingsStoreTest, AStoreCutShortWhileRunningIsWrittenAnewFromMemory) {
+  const struct {
+    const char* what;
+    bool half;
+    bool saveAfter;
+  } cases[] = {
+      {"cut to nothing, then a save", false, true},
+      {"cut in half, then a save", true, true},
+      {"cut to nothing after the last save, then quitting", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto store = OpenOk(path_);
+    for (int i = 0; i < 300; ++i) store->SetFloat("k" + std::to_string(i), float(i));
+    store->SetInt("Bomb_Num", 4);
+    store->Flush();
+    fs::resize_file(path_, c.half ? fs::file_size(path_) / 2 : 0);
+    if (c.saveAfter) {
+      store->SetFloat("Gold", 42.0f);
+      store->Flush();
+      EXPECT_FALSE(store->SaveFailing());
+      EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Rewritten});
+    }
+    std::string error;
+    EXPECT_TRUE(store->Close(&error)) << error;
+    store.reset();
+    store = OpenOk(path_);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), c.saveAfter ? 42.0f : 0.0f);
+    EXPECT_EQ(store->GetInt("Bomb_Num", 0), 4);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(store->GetFloat("k" + std::to_string(i), -1.0f), float(i));
+  }
+}
+
 // The store deleted (or replaced) under a running game: the next save notices, writes a whole new
 // store from the values in memory, and says so.
 TEST_F(SettingsStoreTest, AStoreDeletedWhileRunningIsWrittenAnewFromMemory) {

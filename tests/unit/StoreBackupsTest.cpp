@@ -2,6 +2,8 @@
 #include "platform/store/StoreBackups.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,9 +45,128 @@ class StoreBackupsTest : public ::testing::Test {
     return Open(copy)->GetFloat("Gold", -1.0f);
   }
 
+  // Runs `sql` on the file at `p` with a connection of its own, as another tool would.
+  static void Sql(const std::string& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+
   fs::path dir_;
   std::string path_;
 };
+
+// A snapshot proves its values: a flipped byte that renames a key or changes a value passes the
+// database's own checks, but not the checksum the snapshot was written with. Snapshots from before
+// they carried one still restore, and a restored one keeps working as the store.
+TEST_F(StoreBackupsTest, ASnapshotWhoseValuesChangedIsRefused) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    for (char c = 'a'; c <= 'y'; c += 2) store->SetInt(std::string("Key_") + c, 1000 + c);
+    store->SetFloat("Gold", 1234.5f);
+    store->SetFloat("Hunt", 3.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+    store->SetFloat("Gold", 1.0f);
+  }
+  const std::string good = FileBytes(kept);
+  const std::string gold("\x40\x93\x4a\x00", 4);  // 1234.5 as the file holds it
+  struct Flip {
+    const char* what;
+    std::string from, to;
+  } flips[] = {{"a key renamed", "Key_c", "Key_d"}, {"a value changed", gold, std::string("\x40\x94\x4a\x00", 4)}};
+  for (const Flip& f : flips) {
+    SCOPED_TRACE(f.what);
+    std::string bad = good;
+    const size_t at = bad.find(f.from);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bad.find(f.from, at + 1), std::string::npos) << "found once";
+    bad.replace(at, f.from.size(), f.to);
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << bad;
+    const std::vector<SnapshotInfo> all = ListSnapshots(path_);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_FALSE(all[0].readable);
+    EXPECT_NE(all[0].problem.find("checksum"), std::string::npos) << all[0].problem;
+    EXPECT_EQ(RestoreCommand(path_, "1", &out, &err), 1) << out;
+    EXPECT_NE(err.find("Nothing was changed"), std::string::npos) << err;
+    EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 1.0f);
+  }
+  std::ofstream(kept, std::ios::binary | std::ios::trunc) << good;
+  ASSERT_EQ(RestoreCommand(path_, "1", &out, &err), 0) << err;
+  EXPECT_NE(out.find("(15 values)"), std::string::npos) << out;
+  for (float gold : {1234.5f, 77.0f}) {  // the restored store reads, is written, and reads again
+    auto store = Open(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), gold);
+    store->SetFloat("Gold", 77.0f);
+  }
+
+  // A snapshot written before snapshots carried a checksum.
+  const std::string old = (fs::path(SnapshotFolder(path_)) / "progress.db.20260101-120000.snapshot").string();
+  fs::copy_file(kept, old);
+  Sql(old, "PRAGMA application_id=0; PRAGMA user_version=0;");
+  ASSERT_EQ(RestoreCommand(path_, old, &out, &err), 0) << err;
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 1234.5f);
+}
+
+// Snapshots are ordered by their own sequence, so a clock that once ran ahead never makes new ones
+// the first to go; every way of taking one (import, restore, the window) keeps the newest five.
+TEST_F(StoreBackupsTest, EveryWayOfTakingSnapshotsKeepsTheNewestFiveWhateverTheClock) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 1.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+  }
+  const fs::path folder = SnapshotFolder(path_);
+  fs::copy_file(kept, folder / "progress.db.20990101-000000.snapshot");  // as an older version named them
+  fs::rename(kept, folder / "progress.db.20990101-000001.7.snapshot");
+  const std::string file = (dir_ / "progress.txt").string();
+  for (int i = 0; i < 7; ++i) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << FormatStoreText({StoreTextRow{"Gold", StoredType::Number, 100.0f + float(i), 0}});
+    ASSERT_EQ(ImportCommand(path_, file, &out, &err), 0) << err;
+  }
+  std::vector<SnapshotInfo> all = ListSnapshots(path_);
+  ASSERT_EQ(all.size(), 5u);
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(GoldIn(all[i].path), 105.0f - float(i)) << all[i].path;
+  ASSERT_EQ(RestoreCommand(path_, "5", &out, &err), 0) << err;
+  all = ListSnapshots(path_);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(GoldIn(all[0].path), 106.0f) << "the store as it was, kept first";
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 101.0f);
+}
+
+// Writes cut off by a kill leave temporary files; the next start removes the store's own, and
+// nothing else.
+TEST_F(StoreBackupsTest, TheNextStartRemovesWhatKilledWritesLeft) {
+  Open(path_).reset();
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const fs::path snaps = SnapshotFolder(path_);
+  fs::create_directories(snaps);
+  const std::string dropped[] = {
+      (snaps / "progress.db.20270102-010000.3.snapshot.part").string(),
+      (snaps / "progress.db.20270102-010000.3.snapshot.part-journal").string(),
+      path_ + ".part",
+      path_ + ".recovery.part",
+      path_ + ".recovery-2.part",
+      path_ + ".new-" + std::to_string(dead),
+      path_ + ".new-" + std::to_string(dead) + "-journal",
+  };
+  const std::string kept[] = {
+      (snaps / "other.db.20270102-010000.3.snapshot.part").string(),
+      (dir_ / "notes.part").string(),
+      path_ + ".new-" + std::to_string(getpid()),  // a start that is still making its store
+  };
+  for (const std::string& p : dropped) std::ofstream(p) << "cut off";
+  for (const std::string& p : kept) std::ofstream(p) << "someone else's";
+  Open(path_).reset();
+  for (const std::string& p : dropped) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const std::string& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+}
 
 TEST_F(StoreBackupsTest, RollingSnapshotsKeepTheNewestAndReadBack) {
   auto store = Open(path_);

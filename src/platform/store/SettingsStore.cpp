@@ -1,6 +1,11 @@
 #include "platform/store/SettingsStore.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +26,95 @@ namespace bombard::platform {
 namespace {
 
 using Slot = StoreSlot;
+namespace fs = std::filesystem;
+
+// One place a recovery file of the store may be: a folder and the file's name there. "<base>-N"
+// names further ones, written beside a damaged one that is kept.
+struct RecoveryPlace {
+  std::string folder;  // empty: the current folder (a store named without one)
+  std::string base;
+  bool fallback = false;  // a folder of the player's own, not the store's
+  std::string In(const std::string& name) const { return folder.empty() ? name : (fs::path(folder) / name).string(); }
+  std::string Listed() const { return folder.empty() ? "." : folder; }
+};
+
+bool Digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A fallback folder is used only when it is a real folder of this user (a shared temp folder could
+// hold one planted by someone else); `create` makes it, private, when missing.
+bool OwnFolder(const std::string& folder, bool create) {
+  std::error_code ec;
+  if (create && !fs::exists(folder, ec)) {
+    fs::create_directories(fs::path(folder).parent_path(), ec);
+    ::mkdir(folder.c_str(), 0700);
+  }
+  struct stat st;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Beside the store first; when that cannot be written (a full disk, a folder turned read-only), the
+// player's state folder, then the runtime folder, then the temp folder, where the name carries a
+// hash of the store's full path so that each store finds its own.
+std::vector<RecoveryPlace> RecoveryPlaces(const std::string& storePath) {
+  std::vector<RecoveryPlace> out;
+  const fs::path store(storePath);
+  const std::string name = store.filename().string();
+  out.push_back({store.parent_path().string(), name + ".recovery", false});
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(store, ec), ec);
+  if (ec) full = fs::absolute(store, ec).lexically_normal();
+  const std::string base = name + "." + Hex64(Fnv1a(full.string())) + ".recovery";
+  auto absolute = [](const char* v) { return v != nullptr && v[0] == '/' ? std::string(v) : std::string(); };
+  const std::string state = absolute(std::getenv("XDG_STATE_HOME"));
+  const std::string home = absolute(std::getenv("HOME"));
+  if (!state.empty()) out.push_back({state + "/bombard", base, true});
+  else if (!home.empty()) out.push_back({home + "/.local/state/bombard", base, true});
+  if (const std::string runtime = absolute(std::getenv("XDG_RUNTIME_DIR")); !runtime.empty())
+    out.push_back({runtime + "/bombard", base, true});
+  const std::string tmp = absolute(std::getenv("TMPDIR"));
+  out.push_back({(tmp.empty() ? std::string("/tmp") : tmp) + "/bombard-" + std::to_string(::geteuid()), base, true});
+  return out;
+}
+
+// Whether `name` is `base`, or `base-N`, followed by `suffix`.
+bool RecoveryName(const RecoveryPlace& place, const std::string& name, std::string_view suffix) {
+  if (name.size() < place.base.size() + suffix.size() || name.compare(0, place.base.size(), place.base) != 0 ||
+      name.compare(name.size() - suffix.size(), std::string::npos, suffix) != 0)
+    return false;
+  const std::string_view middle =
+      std::string_view(name).substr(place.base.size(), name.size() - place.base.size() - suffix.size());
+  return middle.empty() || (middle[0] == '-' && Digits(middle.substr(1)));
+}
+
+// Removes what writes cut off by a kill or a power cut left beside the store, in its snapshot folder
+// and in the recovery folders: the temporary files that are renamed into place once whole. Runs with
+// the store held, so nothing of this store is being written by anyone else.
+void RemoveUnfinishedWrites(const std::string& storePath) {
+  std::error_code ec;
+  ::unlink((storePath + ".part").c_str());  // a restore's copy
+  for (const RecoveryPlace& place : RecoveryPlaces(storePath)) {
+    if (place.fallback && !OwnFolder(place.folder, false)) continue;
+    for (const auto& e : fs::directory_iterator(place.Listed(), ec))
+      if (RecoveryName(place, e.path().filename().string(), ".part") && e.is_regular_file(ec)) fs::remove(e.path(), ec);
+  }
+  // A new store made beside the path by a start that was killed ("<store>.new-PID", and its journal).
+  const fs::path store(storePath);
+  const std::string prefix = store.filename().string() + ".new-";
+  for (const auto& e : fs::directory_iterator(store.parent_path().empty() ? fs::path(".") : store.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view pid = std::string_view(name).substr(prefix.size());
+    for (const char* side : {"-journal", "-wal", "-shm"})
+      if (pid.size() > std::strlen(side) && pid.substr(pid.size() - std::strlen(side)) == side)
+        pid.remove_suffix(std::strlen(side));
+    if (!Digits(pid) || pid.size() > 9) continue;
+    if (::kill(static_cast<pid_t>(std::strtol(std::string(pid).c_str(), nullptr, 10)), 0) != 0 && errno == ESRCH)
+      fs::remove(e.path(), ec);
+  }
+  RemoveUnfinishedSnapshots(storePath);
+}
 
 // Lets Key() look a name up without building a std::string.
 struct NameHash {
@@ -41,7 +135,8 @@ struct SettingsStore::Impl {
   std::unique_ptr<StorageThread> storage;
   std::vector<StoreNotice> notices;  // the game thread's own, until taken
   std::set<std::string, std::less<>> refusedKeys;  // each key's refused writes are reported once
-  bool recoveryFolded = false;  // the recovery file's values are in memory; removed once saved
+  std::vector<std::string> foldedRecovery;  // recovery files whose values are in memory; removed once saved
+  std::vector<std::string> keptRecovery;    // damaged ones, left as they are and never written over
   bool closed = false;
 
   void AddNotice(StoreNotice::Kind kind, std::string text) {
@@ -81,6 +176,27 @@ SettingsStore::~SettingsStore() {
 
 std::string SettingsStore::RecoveryPath(const std::string& storePath) { return storePath + ".recovery"; }
 
+std::vector<std::string> SettingsStore::RecoveryFiles(const std::string& storePath) {
+  struct Found {
+    fs::file_time_type when;
+    std::string path;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  for (const RecoveryPlace& place : RecoveryPlaces(storePath)) {
+    if (place.fallback && !OwnFolder(place.folder, false)) continue;
+    for (const auto& e : fs::directory_iterator(place.Listed(), ec)) {
+      if (!RecoveryName(place, e.path().filename().string(), "") || !e.is_regular_file(ec)) continue;
+      found.push_back({fs::last_write_time(e.path(), ec), e.path().string()});
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.when != b.when ? a.when < b.when : a.path < b.path; });
+  std::vector<std::string> out;
+  for (Found& f : found) out.push_back(std::move(f.path));
+  return out;
+}
+
 bool SettingsStore::Close(std::string* error, int patienceMs) {
   Impl& s = *impl_;
   if (s.closed) return true;
@@ -93,23 +209,51 @@ bool SettingsStore::Close(std::string* error, int patienceMs) {
   s.storage->Stop();
   s.closed = true;
   const std::vector<StoreTextRow> unsaved = s.storage->Unsaved();
-  const std::string recovery = RecoveryPath(s.path);
   std::error_code ec;
+  auto removeFolded = [&](const std::string& except) {
+    for (const std::string& p : s.foldedRecovery)
+      if (p != except) fs::remove(p, ec);
+  };
   if (unsaved.empty()) {
-    if (s.recoveryFolded) std::filesystem::remove(recovery, ec);
+    removeFolded("");
     return true;
   }
-  // The values folded in from an earlier recovery file are among the unsaved ones if they still
-  // are not in the file, so the new recovery file replaces the old one whole.
-  std::string cause;
+  // The values folded in from earlier recovery files are among the unsaved ones if they still are
+  // not in the file, so the new recovery file replaces those whole. A damaged one that was kept is
+  // never written over: the new one goes beside it. When the store's folder cannot take it, it goes
+  // to the next place that can.
+  const std::string text = FormatStoreText(unsaved);
   const std::string count = std::to_string(unsaved.size()) + (unsaved.size() == 1 ? " value" : " values");
-  if (WriteFileAtomically(recovery, FormatStoreText(unsaved), &cause)) {
-    *error = count + " could not be saved to \"" + s.path + "\" before quitting; they were written to \"" +
-             recovery + "\", which the next start folds back in";
-  } else {
-    *error = count + " could not be saved to \"" + s.path + "\" before quitting, and the recovery file could not" +
-             " be written either (" + cause + "): that progress is lost";
+  std::string written, besideCause, causes;
+  for (const RecoveryPlace& place : RecoveryPlaces(s.path)) {
+    if (place.fallback && !OwnFolder(place.folder, true)) {
+      causes += std::string(causes.empty() ? "" : "; ") + "\"" + place.folder + "\" is not a folder of this user";
+      continue;
+    }
+    std::string target = place.In(place.base);
+    for (int n = 2; fs::exists(target, ec) &&
+                    std::find(s.foldedRecovery.begin(), s.foldedRecovery.end(), target) == s.foldedRecovery.end();
+         ++n)
+      target = place.In(place.base + "-" + std::to_string(n));
+    std::string cause;
+    if (WriteFileAtomically(target, text, &cause)) {
+      written = target;
+      break;
+    }
+    if (!place.fallback) besideCause = cause;
+    causes += (causes.empty() ? "" : "; ") + cause;
   }
+  if (written.empty()) {
+    *error = count + " could not be saved to \"" + s.path + "\" before quitting, and no recovery file could be" +
+             " written either (" + causes + "): that progress is lost";
+    return false;
+  }
+  removeFolded(written);
+  *error = count + " could not be saved to \"" + s.path + "\" before quitting; " +
+           (besideCause.empty() ? "" : "the store's folder could not take them (" + besideCause + "), so ") +
+           "they were written to \"" + written + "\", which the next start folds back in";
+  for (const std::string& kept : s.keptRecovery)
+    *error += " (the damaged recovery file \"" + kept + "\" is kept as it was)";
   return false;
 }
 
@@ -153,29 +297,40 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
 
 void SettingsStore::FoldInRecovery() {
   Impl& s = *impl_;
-  const std::string recovery = RecoveryPath(s.path);
-  std::error_code ec;
-  if (!std::filesystem::exists(recovery, ec)) return;
-  std::string text, cause;
-  std::vector<StoreTextRow> rows;
-  constexpr size_t kLimit = 16u << 20;
-  if (!ReadSmallFile(recovery, kLimit, &text, &cause) || !ParseStoreText(text, /*allowRemoved=*/true, &rows, &cause)) {
-    s.AddNotice(StoreNotice::Kind::RecoveryRefused, "the recovery file \"" + recovery + "\" cannot be used (" + cause +
-                                                        "); it was left as it is and nothing of it was applied");
-    return;
+  RemoveUnfinishedWrites(s.path);
+  std::vector<size_t> counts;
+  for (const std::string& recovery : RecoveryFiles(s.path)) {  // oldest first, so the newest value wins
+    std::string text, cause;
+    std::vector<StoreTextRow> rows;
+    constexpr size_t kLimit = 16u << 20;
+    if (!ReadSmallFile(recovery, kLimit, &text, &cause) ||
+        !ParseStoreText(text, /*allowRemoved=*/true, &rows, &cause)) {
+      s.keptRecovery.push_back(recovery);
+      s.AddNotice(StoreNotice::Kind::RecoveryRefused, "the recovery file \"" + recovery + "\" cannot be used (" +
+                                                          cause + "); it was left as it is and nothing of it was applied");
+      continue;
+    }
+    for (const StoreTextRow& row : rows) {
+      const StoreKey key = Key(row.key);
+      if (row.type == StoredType::Number) SetFloat(key, row.number);
+      else if (row.type == StoredType::Integer) SetInt(key, row.integer);
+      else Remove(key);
+    }
+    s.foldedRecovery.push_back(recovery);
+    counts.push_back(rows.size());
   }
-  for (const StoreTextRow& row : rows) {
-    const StoreKey key = Key(row.key);
-    if (row.type == StoredType::Number) SetFloat(key, row.number);
-    else if (row.type == StoredType::Integer) SetInt(key, row.integer);
-    else Remove(key);
-  }
-  s.recoveryFolded = true;
+  if (s.foldedRecovery.empty()) return;
   Flush();
-  // Until the values are in the file, the recovery file stays: a crash now must not lose them.
-  if (s.storage->UnsavedCount() == 0) std::filesystem::remove(recovery, ec);
-  s.AddNotice(StoreNotice::Kind::Recovered, std::to_string(rows.size()) + " values left unsaved at the last exit were" +
-                                                " folded back in from \"" + recovery + "\"");
+  // Until the values are in the file, the recovery files stay: a crash now must not lose them.
+  std::error_code ec;
+  if (s.storage->UnsavedCount() == 0)
+    for (const std::string& p : s.foldedRecovery) fs::remove(p, ec);
+  for (size_t i = 0; i < counts.size(); ++i)
+    s.AddNotice(StoreNotice::Kind::Recovered, std::to_string(counts[i]) +
+                                                  (counts[i] == 1 ? " value left unsaved at the last exit was"
+                                                                  : " values left unsaved at the last exit were") +
+                                                  " folded back in from \"" +
+                                                  s.foldedRecovery[i] + "\"");
 }
 
 StoreKey SettingsStore::Key(std::string_view name) {

@@ -57,8 +57,12 @@ class SettingsStore {
   // and returns false with `error` saying so. Call once, at exit; only the destructor may follow.
   static constexpr int kDefaultPatienceMs = 3000;
   bool Close(std::string* error, int patienceMs = kDefaultPatienceMs);
-  // Beside the store: "<store>.recovery".
+  // Beside the store: "<store>.recovery". When that cannot be written, the file goes to the player's
+  // state folder, the runtime folder or the temp folder instead, and a damaged one that was kept
+  // gets the next one beside it ("-2", ...).
   static std::string RecoveryPath(const std::string& storePath);
+  // Every recovery file of the store there is now, wherever it went, oldest first.
+  static std::vector<std::string> RecoveryFiles(const std::string& storePath);
 
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;

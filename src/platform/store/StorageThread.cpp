@@ -105,10 +105,7 @@ bool StorageThread::TakeSnapshot(std::string* path, std::string* error) {
   *path = NewSnapshotPath(path_, folder);
   if (!db_->Snapshot(*path, error)) return false;
   snapshotsTaken_.fetch_add(1, std::memory_order_acq_rel);
-  if (keep > 0) {
-    std::vector<std::string> all = ListSnapshotFiles(path_, folder);
-    for (size_t i = keep; i < all.size(); ++i) std::filesystem::remove(all[i], ec);  // newest first
-  }
+  PruneSnapshots(path_, folder, keep, *path);
   return true;
 }
 
@@ -162,7 +159,6 @@ bool StorageThread::WriteFailed(const std::string& error) {
 }
 
 bool StorageThread::WriteQueue() {
-  if (db_ && !db_->StillThere()) Rewrite();
   std::string error;
   if (!db_ && !Reopen(&error)) return WriteFailed("Cannot save to \"" + path_ + "\": " + error);
   rows_.clear();
@@ -181,32 +177,50 @@ bool StorageThread::WriteQueue() {
   return true;
 }
 
-void StorageThread::Rewrite() {
-  // The old connection goes first: closing it removes its log beside the path, which must never be
-  // read as the new file's.
-  db_.reset();
+bool StorageThread::FileIntact() {
+  if (!db_) return true;  // a new file is being made
+  const bool cut = db_->CutShort();
+  if (!cut && db_->StillThere()) return true;
+  Rewrite(cut);
+  return false;
+}
+
+void StorageThread::Rewrite(bool cutShort) {
   std::error_code ec;
+  if (cutShort) {
+    // The file we hold was cut short in place: its log must not be copied back into what is left,
+    // and what is left goes, so that a whole new file takes its place.
+    const bool same = db_->StillThere();
+    db_->Abandon();
+    db_.reset();
+    if (same) std::filesystem::remove(path_, ec);
+  } else {
+    // The old connection goes first: closing it removes its log beside the path, which must never
+    // be read as the new file's.
+    db_.reset();
+  }
   if (!std::filesystem::exists(path_, ec)) {
     std::filesystem::remove(path_ + "-wal", ec);
     std::filesystem::remove(path_ + "-shm", ec);
   }
-  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ +
-                                           "\" was deleted or replaced while the game ran; a new one is written"
-                                           " with every value the game holds");
-}
-
-bool StorageThread::Reopen(std::string* error) {
-  std::vector<std::string> names;
-  std::vector<StoreRow> rows;
-  db_ = StoreDatabase::Open(path_, &names, &rows, error);
-  if (!db_) return false;
+  // Every value the game holds goes into the new file; until it is written, all of it is unsaved.
   for (size_t i = 0; i < values_.size(); ++i) {
     Value& v = values_[i];
     if (v.type == StoredType::Absent || v.queued) continue;
     v.queued = true;
     queue_.push_back(static_cast<int32_t>(i));
   }
-  return true;
+  unsavedCount_.store(queue_.size(), std::memory_order_release);
+  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ + "\" was " +
+                                           (cutShort ? "cut short" : "deleted or replaced") +
+                                           " while the game ran; a new one is written with every value the game holds");
+}
+
+bool StorageThread::Reopen(std::string* error) {
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  db_ = StoreDatabase::Open(path_, &names, &rows, error);
+  return db_ != nullptr;
 }
 
 void StorageThread::Run() {
@@ -251,6 +265,11 @@ void StorageThread::Run() {
 
     const bool urgent = stopping || ticket > served;
     Clock::time_point now = Clock::now();
+    // Before anything goes into the file (a batch, a checkpoint) and at the last round: is it still
+    // the whole store that was opened? If not, every value is queued for a new one.
+    if (!queue_.empty() || stopping || (uncheckpointed && (urgent || now - lastCheckpoint >= kCheckpointInterval))) {
+      if (!FileIntact()) uncheckpointed = false;
+    }
     if (!queue_.empty() && (urgent || !failing_.load(std::memory_order_relaxed) || now >= retryAt)) {
       if (WriteQueue()) {
         uncheckpointed = true;

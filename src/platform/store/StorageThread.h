@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/store/StoreBackups.h"
 #include "platform/store/StoreDatabase.h"
 #include "platform/store/StoreText.h"
 
@@ -87,8 +88,10 @@ class StorageThread {
   void Run();
   void Merge(StoreBatch& batch);
   bool WriteQueue();
-  // The file was deleted or replaced under us: a new one at the same path with every value.
-  void Rewrite();
+  // False (after Rewrite) when the file was deleted, replaced or cut short under us.
+  bool FileIntact();
+  // A new file at the same path with every value, in place of one deleted, replaced or cut short.
+  void Rewrite(bool cutShort);
   bool Reopen(std::string* error);
   bool WriteFailed(const std::string& error);
   void Notice(StoreNotice::Kind kind, std::string text);
@@ -108,7 +111,7 @@ class StorageThread {
   std::vector<StoreNotice> notices_;
   std::string snapshotFolder_;  // empty: no rolling snapshots
   std::chrono::milliseconds snapshotInterval_{0};
-  size_t snapshotKeep_ = 0;
+  size_t snapshotKeep_ = kSnapshotsKept;  // every snapshot taken, rolling or asked for, keeps this many
   uint64_t snapshotRequested_ = 0, snapshotServed_ = 0;
   std::string snapshotPath_, snapshotError_;  // the last requested snapshot's outcome
   std::atomic<uint64_t> snapshotsTaken_{0};

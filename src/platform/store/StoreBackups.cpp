@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreDatabase.h"
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSuffix = ".snapshot";
+constexpr std::string_view kSuffix = ".snapshot";
 constexpr size_t kMaxProgressFile = 16u << 20;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -67,46 +68,94 @@ std::string SnapshotFolder(const std::string& storePath) {
   return ((parent.empty() ? fs::path(".") : parent) / "snapshots").string();
 }
 
+namespace {
+
+// A snapshot's name after "<store name>.": its UTC time, then its sequence number ("20270102-011500.42");
+// snapshots from before the sequence have none, or a counter within one second ("20270102-011500-2").
+struct SnapshotName {
+  std::string stamp;  // YYYYmmdd-HHMMSS
+  long sequence = 0;  // 0: an older snapshot, without one
+  long counter = 1;
+};
+
+bool Digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsStamp(std::string_view s) {
+  return s.size() == 15 && s[8] == '-' && Digits(s.substr(0, 8)) && Digits(s.substr(9));
+}
+
+// The part of `name` between "<store name>." and `suffix`, when `name` is one of the store's.
+bool Middle(const std::string& storePath, const std::string& name, std::string_view suffix, std::string* rest) {
+  const std::string prefix = fs::path(storePath).filename().string() + ".";
+  if (name.size() < prefix.size() + 15 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), std::string::npos, suffix) != 0)
+    return false;
+  *rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return IsStamp(std::string_view(*rest).substr(0, 15));
+}
+
+SnapshotName ParseSnapshotName(const std::string& rest) {
+  SnapshotName n{rest.substr(0, 15)};
+  const std::string_view tail = std::string_view(rest).substr(15);
+  if (tail.size() > 1 && tail[0] == '.' && Digits(tail.substr(1))) n.sequence = std::strtol(rest.c_str() + 16, nullptr, 10);
+  else if (tail.size() > 1 && tail[0] == '-') n.counter = std::strtol(rest.c_str() + 16, nullptr, 10);
+  return n;
+}
+
+// Newest first: by sequence (a clock set back or ahead changes nothing), then by time; the older
+// snapshots without a sequence come after every one with one, by time.
+bool Newer(const SnapshotName& a, const SnapshotName& b) {
+  if (a.sequence != b.sequence) return a.sequence > b.sequence;
+  if (a.stamp != b.stamp) return a.stamp > b.stamp;
+  return a.counter > b.counter;
+}
+
+}  // namespace
+
 std::string NewSnapshotPath(const std::string& storePath, const std::string& folder) {
-  const std::string stamp = UtcStamp();
-  const std::string base = (fs::path(folder) / fs::path(storePath).filename()).string() + "." + stamp;
-  // Within one second, a counter above every one used (older ones may have been pruned already).
   long highest = 0;
-  for (const std::string& p : ListSnapshotFiles(storePath, folder)) {
-    const std::string name = fs::path(p).filename().string();
-    const size_t at = name.find("." + stamp);
-    if (at == std::string::npos) continue;
-    const size_t rest = at + 1 + stamp.size();
-    highest = std::max(highest, name[rest] == '-' ? std::strtol(name.c_str() + rest + 1, nullptr, 10) : 1L);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::string rest;
+    if (Middle(storePath, e.path().filename().string(), kSuffix, &rest))
+      highest = std::max(highest, ParseSnapshotName(rest).sequence);
   }
-  return highest == 0 ? base + kSuffix : base + "-" + std::to_string(highest + 1) + kSuffix;
+  return (fs::path(folder) / fs::path(storePath).filename()).string() + "." + UtcStamp() + "." +
+         std::to_string(highest + 1) + std::string(kSuffix);
 }
 
 std::vector<std::string> ListSnapshotFiles(const std::string& storePath, const std::string& folder) {
-  const std::string prefix = fs::path(storePath).filename().string() + ".";
-  struct Found {
-    std::string stamp;  // YYYYmmdd-HHMMSS
-    long counter = 1;   // a second snapshot within one second is "-2"
-    std::string path;
-  };
-  std::vector<Found> found;
+  std::vector<std::pair<SnapshotName, std::string>> found;
   std::error_code ec;
-  const size_t suffix = std::strlen(kSuffix);
   for (const auto& e : fs::directory_iterator(folder, ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.size() < prefix.size() + 15 + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix, std::string::npos, kSuffix) != 0 || !e.is_regular_file(ec))
-      continue;
-    const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
-    Found f{rest.substr(0, 15), 1, e.path().string()};
-    if (rest.size() > 16 && rest[15] == '-') f.counter = std::strtol(rest.c_str() + 16, nullptr, 10);
-    found.push_back(std::move(f));
+    std::string rest;
+    if (!Middle(storePath, e.path().filename().string(), kSuffix, &rest) || !e.is_regular_file(ec)) continue;
+    found.emplace_back(ParseSnapshotName(rest), e.path().string());
   }
-  std::sort(found.begin(), found.end(),
-            [](const Found& a, const Found& b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.counter > b.counter; });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return Newer(a.first, b.first); });
   std::vector<std::string> out;
-  for (Found& f : found) out.push_back(std::move(f.path));
+  for (auto& f : found) out.push_back(std::move(f.second));
   return out;
+}
+
+void PruneSnapshots(const std::string& storePath, const std::string& folder, size_t keep, const std::string& taken) {
+  const std::vector<std::string> all = ListSnapshotFiles(storePath, folder);
+  std::error_code ec;
+  for (size_t i = std::max<size_t>(keep, 1); i < all.size(); ++i)
+    if (all[i] != taken) fs::remove(all[i], ec);
+}
+
+void RemoveUnfinishedSnapshots(const std::string& storePath) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(SnapshotFolder(storePath), ec)) {
+    const std::string name = e.path().filename().string();
+    std::string rest;
+    if ((Middle(storePath, name, ".snapshot.part", &rest) || Middle(storePath, name, ".snapshot.part-journal", &rest)) &&
+        e.is_regular_file(ec))
+      fs::remove(e.path(), ec);
+  }
 }
 
 std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath) {
@@ -159,11 +208,17 @@ int RestoreCommand(const std::string& storePath, const std::string& which, std::
     *err = InUseMessage(storePath) + " Nothing was changed.\n";
     return 1;
   }
+  // Read before the store as it is now is kept: keeping it may prune the oldest snapshot, which can
+  // be the chosen one.
+  std::string bytes, error;
+  if (!ReadSmallFile(chosen, std::size_t(1) << 30, &bytes, &error)) {
+    *err = "Cannot restore: " + error + ". Nothing was changed.\n";
+    return 1;
+  }
   // Keep the store as it is now: a snapshot when it reads, the file itself renamed when it does not.
   std::string kept;
   std::error_code fe;
   if (fs::exists(storePath, fe)) {
-    std::string error;
     if (auto store = SettingsStore::Open(storePath, &error)) {
       if (!store->SnapshotNow(&kept, &error)) {
         *err = "Cannot keep a snapshot of the store before restoring: " + error + ". Nothing was changed.\n";
@@ -189,8 +244,7 @@ int RestoreCommand(const std::string& storePath, const std::string& which, std::
       }
     }
   }
-  std::string bytes, error;
-  if (!ReadSmallFile(chosen, std::size_t(1) << 30, &bytes, &error) || !WriteFileAtomically(storePath, bytes, &error)) {
+  if (!WriteFileAtomically(storePath, bytes, &error)) {
     *err = "Cannot restore: " + error + (kept.empty() ? "" : ". The store as it was is in " + Quoted(kept)) + ".\n";
     return 1;
   }

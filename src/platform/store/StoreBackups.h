@@ -6,12 +6,22 @@
 
 namespace bombard::platform {
 
+// Every way of taking a snapshot keeps this many, the newest.
+constexpr size_t kSnapshotsKept = 5;
+
 // "<store's folder>/snapshots".
 std::string SnapshotFolder(const std::string& storePath);
-// A new file name in `folder` for a snapshot of `storePath` taken now: "<store name>.<UTC time>.snapshot".
+// A new file name in `folder` for a snapshot of `storePath` taken now:
+// "<store name>.<UTC time>.<sequence>.snapshot", the sequence one above every snapshot's there.
 std::string NewSnapshotPath(const std::string& storePath, const std::string& folder);
-// The snapshot files of `storePath` in `folder`, newest first.
+// The snapshot files of `storePath` in `folder`, newest first: by sequence, then by time (older
+// snapshots without a sequence after the others).
 std::vector<std::string> ListSnapshotFiles(const std::string& storePath, const std::string& folder);
+// Removes all but the newest `keep` snapshots, never `taken` (the one just made).
+void PruneSnapshots(const std::string& storePath, const std::string& folder, size_t keep, const std::string& taken);
+// Removes the temporary files of snapshots whose writing was cut off (a kill, a power cut). Only
+// while the store is held, so that none is being written.
+void RemoveUnfinishedSnapshots(const std::string& storePath);
 
 struct SnapshotInfo {
   std::string path;

@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+
+#include "platform/store/StoreText.h"
 
 namespace bombard::platform {
 namespace {
@@ -182,6 +185,45 @@ ReadResult LoadRows(sqlite3* db, std::vector<std::string>* names, std::vector<St
   return {true, false, {}};
 }
 
+// A snapshot is marked in its header: the application id says "a snapshot of this game's store", the
+// user version holds a checksum of its values (their progress text, keys in order, folded to 32
+// bits). The live store carries neither; a snapshot put back as the store loses them at its first
+// write.
+constexpr int32_t kSnapshotMark = 0x424D4244;  // "BMBD"
+
+int32_t ValuesChecksum(const std::vector<std::string>& names, const std::vector<StoreRow>& rows) {
+  std::vector<StoreTextRow> text;
+  text.reserve(rows.size());
+  for (size_t i = 0; i < rows.size() && i < names.size(); ++i)
+    text.push_back(StoreTextRow{names[i], rows[i].type, rows[i].number, rows[i].integer});
+  std::sort(text.begin(), text.end(), [](const StoreTextRow& a, const StoreTextRow& b) { return a.key < b.key; });
+  const uint64_t h = Fnv1a(FormatStoreText(text));
+  return static_cast<int32_t>(static_cast<uint32_t>(h ^ (h >> 32)));
+}
+
+ReadResult PragmaInt(sqlite3* db, const char* sql, int32_t* value) {
+  Stmt st;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
+  if (rc != SQLITE_ROW) return FailSql(db, rc, "cannot read it");
+  *value = static_cast<int32_t>(sqlite3_column_int64(st.s, 0));
+  return {true, false, {}};
+}
+
+// A marked file's values must match the checksum it was written with: a flipped byte that renames a
+// key, loses one or changes a value passes SQLite's own checks but not this one. A file without the
+// mark (the live store, a snapshot from before snapshots carried one) is read as it is.
+ReadResult CheckMark(sqlite3* db, const std::vector<std::string>& names, const std::vector<StoreRow>& rows) {
+  int32_t mark = 0, sum = 0;
+  ReadResult r = PragmaInt(db, "PRAGMA application_id", &mark);
+  if (r.ok) r = PragmaInt(db, "PRAGMA user_version", &sum);
+  if (!r.ok || mark == 0) return r;
+  if (mark != kSnapshotMark) return Fail(true, "its header marks it as another program's database");
+  if (sum != ValuesChecksum(names, rows))
+    return Fail(true, "its values do not match the checksum it was written with (the copy is damaged)");
+  return {true, false, {}};
+}
+
 ReadResult ReadStore(sqlite3* db, std::vector<std::string>* names, std::vector<StoreRow>* rows,
                      std::vector<std::string>* notices) {
   ReadResult r = CheckIntegrity(db);
@@ -190,7 +232,9 @@ ReadResult ReadStore(sqlite3* db, std::vector<std::string>* names, std::vector<S
   r = CheckSchema(db, &hasTable);
   if (!r.ok || !hasTable) return r;
   if (notices != nullptr) notices->clear();
-  return LoadRows(db, names, rows, notices);
+  r = LoadRows(db, names, rows, notices);
+  if (!r.ok) return r;
+  return CheckMark(db, *names, *rows);
 }
 
 // Reads the start of an existing file without SQLite, so that a file of any other kind is refused
@@ -321,6 +365,14 @@ struct StoreDatabase::Connection {
     }
     if (!Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", error)) return false;
     if (!Exec((std::string(kCreateTable).insert(13, "IF NOT EXISTS ") + ";").c_str(), error)) return false;
+    // A snapshot put back as the store: its checksum stops holding with the first write.
+    int32_t mark = 0;
+    const ReadResult marked = PragmaInt(db, "PRAGMA application_id", &mark);
+    if (!marked.ok) {
+      *error = marked.cause;
+      return false;
+    }
+    if (mark != 0 && !Exec("PRAGMA application_id=0; PRAGMA user_version=0;", error)) return false;
     struct {
       sqlite3_stmt** s;
       const char* sql;
@@ -381,6 +433,27 @@ bool StoreDatabase::Inspect(const std::string& path, size_t* keys, std::string* 
   return true;
 }
 
+bool StoreDatabase::CutShort() const {
+  if (lockFd_ < 0) return false;
+  struct stat st;
+  if (::fstat(lockFd_, &st) != 0) return false;
+  if (st.st_size < size_) return true;  // the file never shrinks under its own connection
+  if (size_ == 0) return false;         // nothing in it yet to lose
+  unsigned char header[100];
+  if (::pread(lockFd_, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) return true;
+  return std::memcmp(header, "SQLite format 3", 16) != 0;
+}
+
+void StoreDatabase::NoteSize() {
+  struct stat st;
+  if (lockFd_ >= 0 && ::fstat(lockFd_, &st) == 0) size_ = st.st_size;
+}
+
+void StoreDatabase::Abandon() {
+  if (conn_->db != nullptr)
+    sqlite3_db_config(conn_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+}
+
 bool StoreDatabase::StillThere() const {
   struct stat now, held;
   if (::stat(path_.c_str(), &now) != 0) return false;
@@ -405,11 +478,20 @@ bool StoreDatabase::Snapshot(const std::string& dest, std::string* error) {
   rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) return fail(SqliteCause(out, rc));
+  // The checksum of the values as they are in the copy, read back from it.
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  bool hasTable = false;
+  ReadResult copied = CheckSchema(out, &hasTable);
+  if (copied.ok && hasTable) copied = LoadRows(out, &names, &rows, nullptr);
+  if (!copied.ok) return fail(copied.cause);
   // A snapshot is one self-contained file: no log beside it, synced before it is renamed into place.
   std::string cause;
   Connection c;
   c.db = out;
-  const bool ok = c.Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", &cause);
+  const std::string mark = "PRAGMA application_id=" + std::to_string(kSnapshotMark) +
+                           "; PRAGMA user_version=" + std::to_string(ValuesChecksum(names, rows)) + ";";
+  const bool ok = c.Exec((mark + " PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;").c_str(), &cause);
   c.db = nullptr;
   if (!ok) return fail(cause);
   rc = sqlite3_close(out);
@@ -523,6 +605,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
       conn->readOnly = mode == Mode::ReadOnly || mode == Mode::Immutable;
       std::unique_ptr<StoreDatabase> store(new StoreDatabase(path, std::move(conn), lockFd));
       lockFd = -1;
+      store->NoteSize();
       std::string ignored;  // a store that cannot be set up for writing is still read; commits report it
       store->EnsureWritable(&ignored);
       for (StoreRow& row : *rows) row.name = &(*names)[&row - rows->data()];
@@ -621,6 +704,7 @@ bool StoreDatabase::Checkpoint(std::string* error) {
     *error = "Cannot checkpoint " + Quoted(path_) + ": " + SqliteCause(conn_->db, rc);
     return false;
   }
+  NoteSize();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The store's one database connection: validates and reads a store file, writes batches of values in
 // one transaction and checkpoints the write-ahead log. Private to the store; after Open, only the
 // storage thread calls it (the benchmark calls it inline as the synchronous baseline).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ class StoreDatabase {
   bool Checkpoint(std::string* error);
   // False once the file at Path() is no longer the one opened (deleted, or replaced by another).
   bool StillThere() const;
+  // True once the file opened was cut short or overwritten in place by someone else: shorter than it
+  // was after the last checkpoint, or its header gone. Cheap (a stat and a 100-byte read).
+  bool CutShort() const;
+  // The connection will close without copying its log into the file (a file cut short would only be
+  // half rebuilt from it).
+  void Abandon();
   // Copies the whole store into a new file at `dest` with SQLite's online backup, synced. False
   // with `error` on failure (nothing is left at `dest` then).
   bool Snapshot(const std::string& dest, std::string* error);
@@ -54,10 +61,12 @@ class StoreDatabase {
   StoreDatabase(std::string path, std::unique_ptr<Connection> conn, int lockFd);
   // Makes the connection writable and configured (reopening a read-only one); false with `error`.
   bool EnsureWritable(std::string* error);
+  void NoteSize();  // the file's size now, which it never goes below under its own connection
 
   std::string path_;
   std::unique_ptr<Connection> conn_;
   int lockFd_ = -1;  // holds the exclusive lock; closed only after the connection
+  int64_t size_ = 0;
 };
 
 }  // namespace bombard::platform

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view kMagic = "bombard-progress";
 
+}  // namespace
+
 uint64_t Fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
   for (unsigned char c : bytes) {
@@ -33,6 +35,8 @@ std::string Hex64(uint64_t v) {
   for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = digits[v & 0xf];
   return out;
 }
+
+namespace {
 
 bool PlainKeyByte(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%'; }
 

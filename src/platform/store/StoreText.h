@@ -28,6 +28,10 @@ struct StoreTextRow {
 
 constexpr int kStoreTextVersion = 1;
 
+// FNV-1a 64 of `bytes`, and a value as 16 lowercase hex digits.
+uint64_t Fnv1a(std::string_view bytes);
+std::string Hex64(uint64_t v);
+
 // The file's text for `rows`, in the order given.
 std::string FormatStoreText(const std::vector<StoreTextRow>& rows);
 // Reads a whole file. False with `error` (line and cause) when anything is wrong: the header, the
