@@ -88,8 +88,10 @@ void Play(GameWindow& g, int frames) {
   }
 }
 
-// One frame drawn and shown, against a bare clear and present of the same renderer. The game keeps
-// playing between frames (untimed), so new damage numbers and effects are drawn as they come.
+// One frame drawn and shown as the window does it (only what changed drawn again), against a bare
+// clear and present of the same renderer; and the same frame drawn whole, as the first frame of a
+// screen is. The game keeps playing between frames (untimed), so new damage numbers and effects are
+// drawn as they come.
 void BM_FrameRender(benchmark::State& state) {
   const int w = int(state.range(0)), h = w * 16 / 9;
   const fs::path dir = FreshDir("frame");
@@ -115,7 +117,7 @@ void BM_FrameRender(benchmark::State& state) {
   }
   platform::GameObject* attack = TapTarget(*game, "launch_bomb");
   SDL_Renderer* r = game->sdl_renderer();
-  double game_ms = 0, bare_ms = 0;
+  double game_ms = 0, whole_ms = 0, bare_ms = 0, redrawn = 0;
   int64_t n = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -125,8 +127,13 @@ void BM_FrameRender(benchmark::State& state) {
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
     const auto t2 = Clock::now();
+    redrawn += double(game->renderer().redrawn_pixels()) / (double(game->renderer().canvas_w()) * game->renderer().canvas_h());
+    game->renderer().Invalidate();  // the same frame drawn whole, as after a new screen or a video
+    game->Render();
+    const auto t3 = Clock::now();
     game_ms += Ms(t1 - t0);
     bare_ms += Ms(t2 - t1);
+    whole_ms += Ms(t3 - t2);
     ++n;
     state.PauseTiming();
     if (n % 8 == 0) Tap(*game, attack);
@@ -134,8 +141,10 @@ void BM_FrameRender(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frame_ms"] = game_ms / double(n);
+  state.counters["whole_frame_ms"] = whole_ms / double(n);
+  state.counters["redrawn_%"] = 100 * redrawn / double(n);
   state.counters["bare_ms"] = bare_ms / double(n);
-  state.counters["goal_ms"] = state.range(1) == -2 ? 4 : 8;
+  state.counters["goal_ms"] = 3;
   state.counters["objects"] = double(game->renderer().drawn());
   game.reset();
   fs::remove_all(dir);
@@ -274,7 +283,7 @@ void BM_PeakMemory(benchmark::State& state) {
   if (game < 0 || bare < 0) return state.SkipWithError("a measuring child failed");
   state.counters["peak_MiB"] = game;
   state.counters["bare_sdl_MiB"] = bare;
-  state.counters["goal_MiB"] = 96;
+  state.counters["goal_MiB"] = 80;
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

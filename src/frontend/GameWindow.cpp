@@ -105,7 +105,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   if (!w->text_) return nullptr;
 
   w->art_.StartPainting();  // in the background: each picture is waited for when first drawn
-  w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get());
+  w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get(), config.canvas_texture);
   w->scene_renderer_->SetArt(&w->art_);
   w->scene_renderer_->SetTextEntry(&w->text_entry_);
 
@@ -194,10 +194,12 @@ void GameWindow::WindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       SetPaused(false);
       redraw_ = true;
+      scene_renderer_->Invalidate();  // the window's pixels may have been dropped meanwhile
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       redraw_ = true;
+      scene_renderer_->Invalidate();
       break;
     default:
       break;
@@ -367,32 +369,33 @@ bool GameWindow::Close(std::string* error) {
 void GameWindow::Render() {
   ++frames_drawn_;
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  DrawOverlay();
+  scene_renderer_->Present();
+}
+
+void GameWindow::DrawOverlay() {
+  if (!overlay_->active()) return;
+  // Over the canvas, in canvas pixels; the next frame draws the whole canvas again. (Drawn last,
+  // after the scene, the renderer still draws on the canvas.)
+  SDL_RenderSetScale(sdl_renderer_, scene_renderer_->scale(), scene_renderer_->scale());
   overlay_->Draw(sdl_renderer_, *text_);
-  SDL_RenderPresent(sdl_renderer_);
+  SDL_RenderSetScale(sdl_renderer_, 1, 1);
+  scene_renderer_->Invalidate();
 }
 
 bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
-  overlay_->Draw(sdl_renderer_, *text_);
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(sdl_renderer_, &viewport);
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(sdl_renderer_, &sx, &sy);
-  // The read covers the viewport in the window's own pixels, which the logical viewport times the
-  // scale can miss by one when the window is not a whole multiple of the canvas: read into a buffer
-  // of the whole output, then keep the canvas part.
-  int out_w = 0, out_h = 0;
-  if (SDL_GetRendererOutputSize(sdl_renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) return false;
-  *w = std::min(out_w, int(std::ceil(viewport.w * sx - 0.01f)));
-  *h = std::min(out_h, int(std::ceil(viewport.h * sy - 0.01f)));
-  std::vector<uint32_t> whole(size_t(out_w) * out_h, 0);
-  const bool ok = SDL_RenderReadPixels(sdl_renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), out_w * 4) == 0;
-  pixels->resize(size_t(*w) * *h);
-  for (int y = 0; y < *h; ++y)
-    for (int x = 0; x < *w; ++x)  // the canvas is opaque, whatever the surface says
-      (*pixels)[size_t(y) * *w + x] = whole[size_t(y) * out_w + x] | 0xff000000u;
-  SDL_RenderPresent(sdl_renderer_);
+  DrawOverlay();
+  *w = scene_renderer_->canvas_w();
+  *h = scene_renderer_->canvas_h();
+  const bool ok = scene_renderer_->ReadCanvas(pixels);
+  scene_renderer_->Present();
   return ok;
+}
+
+bool GameWindow::ReadFrameAndWholeRedraw(std::vector<uint32_t>* drawn, std::vector<uint32_t>* whole, int* w, int* h) {
+  if (!ReadFrame(drawn, w, h) || !engine_->scene()) return false;
+  return scene_renderer_->DrawAside(*engine_->scene()) && scene_renderer_->ReadCanvas(whole, true);
 }
 
 bool GameWindow::Screenshot(const std::string& path, std::string* error) {

@@ -37,6 +37,7 @@ struct FrontendConfig {
   bool snapshots = false;       // rolling snapshots of the store (the player's own game)
   std::string settings_path;    // the operator's settings file; empty: the shipped defaults only
   std::string log_path;         // the platform log is also appended here; empty: no file
+  bool canvas_texture = false;  // the canvas in a texture of its own even without a GPU (as a GPU draws)
 };
 
 class GameWindow {
@@ -72,6 +73,9 @@ class GameWindow {
   bool Screenshot(const std::string& path, std::string* error);
   // Draws the scene and reads the canvas back as 0xAARRGGBB pixels (for tests).
   bool ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h);
+  // ReadFrame into `drawn`, then the whole scene drawn afresh on a canvas of its own into `whole`,
+  // the window's canvas and what it remembers left as they were: the two must be equal (tests).
+  bool ReadFrameAndWholeRedraw(std::vector<uint32_t>* drawn, std::vector<uint32_t>* whole, int* w, int* h);
   // Ends the recording with the final store checks (done by the destructor too). False with `error`
   // when the file could not be written whole.
   bool FinishRecording(std::string* error = nullptr);
@@ -106,6 +110,8 @@ class GameWindow {
  private:
   GameWindow() = default;
   void AfterFrame();
+  // The video over the canvas, while one shows.
+  void DrawOverlay();
   // Shows the scene on the canvas it asked for (the portrait one unless it asked for another).
   void ApplyResolution(const platform::AppServices::Resolution& want);
   void ShowStoreNotice(const platform::StoreNotice& n);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "frontend/art/ArtPainters.h"
@@ -21,20 +23,32 @@ constexpr Color kVeil{0, 0, 0, 140};
 
 ScreenBox WholeCanvas() {
   ScreenBox b;
-  b.cx = kCanvasW / 2, b.cy = kCanvasH / 2, b.w = kCanvasW, b.h = kCanvasH;
+  b.cx = ScreenLayout::CanvasW() / 2, b.cy = ScreenLayout::CanvasH() / 2;
+  b.w = ScreenLayout::CanvasW(), b.h = ScreenLayout::CanvasH();
   return b;
 }
 bool LooksUnavailable(const GameObject& o) { return o.button && (!o.button->enabled || o.button->unavailable); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text) : renderer_(renderer), text_(text) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text, bool canvas_texture)
+    : renderer_(renderer), text_(text) {
+  // The software renderer draws on the window's own pixels, which stay as drawn from one present to
+  // the next: the canvas is drawn there directly. A GPU's frame is gone once shown: the canvas is a
+  // texture of its own, copied to the window each frame.
+  SDL_RendererInfo info{};
+  direct_ = !canvas_texture && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, e] : sized_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [picture, t] : made_)
     if (t) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : scratch_)
+    if (t) SDL_DestroyTexture(t);
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  if (aside_) SDL_DestroyTexture(aside_);
 }
 
 void SceneRenderer::SetArt(ArtBook* art) { art_ = art; }
@@ -87,52 +101,336 @@ struct Digest {
   }
 };
 
+constexpr uint64_t kVeilKey = 1ull << 63;   // or'ed with the dialog's id
+constexpr uint64_t kBannerKey = ~0ull;
+constexpr int kTile = 32;                   // the canvas is drawn again in whole tiles of this size
+constexpr Color kClear{16, 16, 24, 255};
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
 }  // namespace
+
+uint64_t SceneRenderer::ObjectDigest(const GameObject& o, const ScreenBox& b) const {
+  Digest d;
+  d.Add(o.id());
+  d.Add(b.cx), d.Add(b.cy), d.Add(b.w), d.Add(b.h), d.Add(b.px_per_unit), d.Add(b.angle);
+  d.Add(uint8_t(b.flip_x | b.flip_y << 1));
+  if (o.image) {
+    const platform::Image& im = *o.image;
+    d.Add(im.picture), d.Add(im.color), d.Add(im.fill), d.Add(uint8_t(im.enabled | im.fill_horizontal << 1));
+  }
+  if (o.label) d.Add(o.label->text), d.Add(o.label->color), d.Add(o.label->font_size), d.Add(o.label->align);
+  if (o.slider) d.Add(o.slider->min), d.Add(o.slider->max), d.Add(o.slider->value);
+  if (o.button) d.Add(uint8_t(o.button->enabled | o.button->unavailable << 1));
+  if (o.input) {
+    d.Add(o.input->text), d.Add(o.input->placeholder);
+    // The field being typed into shows the composition and the blinking caret.
+    if (entry_ && drawing_ && entry_->Focused(drawing_) == &o) {
+      d.Add(entry_->caret()), d.Add(entry_->composition());
+      d.Add(uint8_t((SDL_GetTicks() - entry_->last_edit()) % 1000 < 600));
+    }
+  }
+  if (o.dropdown) {
+    d.Add(o.dropdown->value);
+    for (const std::string& option : o.dropdown->options) d.Add(option);
+  }
+  return d.h;
+}
 
 uint64_t SceneRenderer::Signature(const platform::Scene& scene) {
   Digest d;
+  drawing_ = &scene;
   ScreenLayout::DrawOrder(scene, &order_);
-  for (const GameObject* o : order_) {
-    const ScreenBox b = ScreenLayout::BoxOf(*o);
-    d.Add(o->id());
-    d.Add(b.cx), d.Add(b.cy), d.Add(b.w), d.Add(b.h), d.Add(b.px_per_unit), d.Add(b.angle);
-    d.Add(uint8_t(b.flip_x | b.flip_y << 1));
-    if (o->image) {
-      const platform::Image& im = *o->image;
-      d.Add(im.picture), d.Add(im.color), d.Add(im.fill), d.Add(uint8_t(im.enabled | im.fill_horizontal << 1));
-    }
-    if (o->label) d.Add(o->label->text), d.Add(o->label->color), d.Add(o->label->font_size), d.Add(o->label->align);
-    if (o->slider) d.Add(o->slider->min), d.Add(o->slider->max), d.Add(o->slider->value);
-    if (o->button) d.Add(uint8_t(o->button->enabled | o->button->unavailable << 1));
-    if (o->input) d.Add(o->input->text), d.Add(o->input->placeholder);
-    if (o->dropdown) {
-      d.Add(o->dropdown->value);
-      for (const std::string& option : o->dropdown->options) d.Add(option);
-    }
-  }
+  for (const GameObject* o : order_) d.Add(ObjectDigest(*o, ScreenLayout::BoxOf(*o)));
   d.Add(banner_);
   return d.h;
 }
 
-void SceneRenderer::Draw(const platform::Scene& scene) {
-  SDL_SetRenderDrawColor(renderer_, 16, 16, 24, 255);
-  SDL_RenderClear(renderer_);
+SDL_Rect SceneRenderer::Pixels(float left, float top, float w, float h) const {
+  const int x0 = int(std::lround(left * k_)), y0 = int(std::lround(top * k_));
+  const int x1 = int(std::lround((left + w) * k_)), y1 = int(std::lround((top + h) * k_));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SceneRenderer::Measured(const SDL_Rect& r) {
+  if (!measuring_) return false;
+  if (Empty(r)) return true;
+  Item& it = *measuring_;
+  if (it.x0 >= it.x1) {
+    it.x0 = r.x, it.y0 = r.y, it.x1 = r.x + r.w, it.y1 = r.y + r.h;
+  } else {
+    it.x0 = std::min(it.x0, r.x), it.y0 = std::min(it.y0, r.y);
+    it.x1 = std::max(it.x1, r.x + r.w), it.y1 = std::max(it.y1, r.y + r.h);
+  }
+  return true;
+}
+
+bool SceneRenderer::MeasuredTurned(const SDL_FRect& r, double angle) {
+  if (!measuring_) return false;
+  // The turned rectangle's bounds, with a pixel to spare each side for the rounding.
+  const double a = angle * 3.14159265358979323846 / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const double hw = (r.w * c + r.h * s) / 2, hh = (r.w * s + r.h * c) / 2;
+  const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+  const int x0 = int(std::floor(cx - hw)) - 2, y0 = int(std::floor(cy - hh)) - 2;
+  return Measured({x0, y0, int(std::ceil(cx + hw)) + 2 - x0, int(std::ceil(cy + hh)) + 2 - y0});
+}
+
+bool SceneRenderer::FitCanvas() {
+  int out_w = 0, out_h = 0;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (target) SDL_SetRenderTarget(renderer_, nullptr);
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) out_w = 1, out_h = 1;
+  if (target) SDL_SetRenderTarget(renderer_, target);
+  const float cw = ScreenLayout::CanvasW(), ch = ScreenLayout::CanvasH();
+  const float k = std::min(out_w / cw, out_h / ch);
+  const int w = std::clamp(int(std::lround(cw * k)), 1, out_w), h = std::clamp(int(std::lround(ch * k)), 1, out_h);
+  at_ = {(out_w - w) / 2, (out_h - h) / 2, w, h};
+  if ((direct_ || canvas_) && w == canvas_w_ && h == canvas_h_ && k == k_ && out_w == out_w_ && out_h == out_h_) return false;
+  out_w_ = out_w, out_h_ = out_h;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  if (!direct_) {
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    else std::fprintf(stderr, "bombard: cannot make the canvas: %s\n", SDL_GetError());
+  }
+  canvas_w_ = w, canvas_h_ = h, k_ = k;
+  // The sized pictures and texts were made for the old scale.
+  for (auto& [key, e] : sized_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  sized_.clear();
+  return true;
+}
+
+void SceneRenderer::Collect(const platform::Scene& scene) {
   labels_.clear();
+  items_.clear();
   drawing_ = &scene;
   ScreenLayout::DrawOrder(scene, &order_);
   // What lies under a solid cover of the whole canvas cannot be seen: drawing starts at the cover.
   size_t first = order_.size();
   while (first > 0 && !CoversCanvas(*order_[first - 1])) --first;
   first = first > 0 ? first - 1 : 0;
+  const SDL_Rect whole{0, 0, canvas_w_, canvas_h_};
   for (size_t i = first; i < order_.size(); ++i) {
-    if (order_[i]->layer == GameObject::Layer::Modal) FillRect(WholeCanvas(), kVeil);  // what is behind a dialog
-    DrawObject(*order_[i]);
+    const GameObject& o = *order_[i];
+    if (o.layer == GameObject::Layer::Modal) {  // what is behind a dialog is dimmed
+      Item veil;
+      veil.key = kVeilKey | o.id();
+      veil.veil = true;
+      veil.x1 = canvas_w_, veil.y1 = canvas_h_;
+      items_.push_back(veil);
+    }
+    Item it;
+    it.key = o.id();
+    it.box = ScreenLayout::BoxOf(o);
+    it.digest = ObjectDigest(o, it.box);
+    it.object = &o;
+    items_.push_back(it);
+    measuring_ = &items_.back();
+    DrawObject(o, it.box);
+    measuring_ = nullptr;
   }
   drawn_ = order_.size();
-  if (!banner_.empty()) DrawBanner();
+  if (!banner_.empty()) {
+    Item it;
+    it.key = kBannerKey;
+    Digest d;
+    d.Add(banner_);
+    it.digest = d.h;
+    items_.push_back(it);
+    measuring_ = &items_.back();
+    DrawBanner();
+    measuring_ = nullptr;
+  }
+  // Nothing is drawn off the canvas.
+  for (Item& it : items_) {
+    it.x0 = std::max(it.x0, whole.x), it.y0 = std::max(it.y0, whole.y);
+    it.x1 = std::min(it.x1, whole.w), it.y1 = std::min(it.y1, whole.h);
+  }
+}
+
+void SceneRenderer::DirtyRects(std::vector<SDL_Rect>* out) {
+  const int tw = (canvas_w_ + kTile - 1) / kTile, th = (canvas_h_ + kTile - 1) / kTile;
+  tiles_.assign(size_t(tw) * th, 0);
+  auto mark = [&](const Item& it) {
+    if (it.x0 >= it.x1 || it.y0 >= it.y1) return;
+    for (int ty = it.y0 / kTile; ty <= (it.y1 - 1) / kTile; ++ty)
+      for (int tx = it.x0 / kTile; tx <= (it.x1 - 1) / kTile; ++tx) tiles_[size_t(ty) * tw + tx] = 1;
+  };
+  // An item changed, came or went: its old and new pixels. An item now drawn before one it was
+  // drawn after: its pixels, where the two may overlap.
+  std::vector<uint8_t> kept(drawn_items_.size(), 0);
+  size_t latest = 0;
+  bool any = false;
+  for (const Item& it : items_) {
+    auto found = drawn_index_.find(it.key);
+    if (found == drawn_index_.end()) {
+      mark(it);
+      continue;
+    }
+    const size_t at = found->second;
+    const Item& was = drawn_items_[at];
+    kept[at] = 1;
+    if (was.digest != it.digest || was.x0 != it.x0 || was.y0 != it.y0 || was.x1 != it.x1 || was.y1 != it.y1) {
+      mark(was);
+      mark(it);
+    } else if (any && at < latest) {
+      mark(it);
+    }
+    latest = any ? std::max(latest, at) : at;
+    any = true;
+  }
+  for (size_t i = 0; i < drawn_items_.size(); ++i)
+    if (!kept[i]) mark(drawn_items_[i]);
+  // Runs of tiles along each row, a run joined with the one above when they span the same columns.
+  out->clear();
+  std::vector<size_t> open;  // runs of the row above, in `out`
+  for (int ty = 0; ty < th; ++ty) {
+    std::vector<size_t> row;
+    for (int tx = 0; tx < tw;) {
+      if (!tiles_[size_t(ty) * tw + tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tw && tiles_[size_t(ty) * tw + end]) ++end;
+      const int x = tx * kTile, w = std::min(end * kTile, canvas_w_) - x;
+      const int y = ty * kTile, h = std::min((ty + 1) * kTile, canvas_h_) - y;
+      bool joined = false;
+      for (size_t r : open)
+        if ((*out)[r].x == x && (*out)[r].w == w) {
+          (*out)[r].h += h;
+          row.push_back(r);
+          joined = true;
+          break;
+        }
+      if (!joined) {
+        row.push_back(out->size());
+        out->push_back({x, y, w, h});
+      }
+      tx = end;
+    }
+    open = std::move(row);
+  }
+}
+
+void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
+  if (FitCanvas()) full = true;
+  if (!direct_ && !canvas_) return;
+  if (direct_) {
+    // On the window itself, pixel for pixel: the renderer's own canvas scaling (which maps the
+    // pointer onto the canvas) is set aside until Present.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (lw) {
+      logical_w_ = lw, logical_h_ = lh;
+      SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    }
+    SDL_RenderSetViewport(renderer_, &at_);
+  } else {
+    Target(canvas_, false);
+  }
+  Collect(scene);
+  std::vector<SDL_Rect> rects;
+  if (full || full_next_) rects.push_back({0, 0, canvas_w_, canvas_h_});
+  else DirtyRects(&rects);
+  full_next_ = false;
+  bars_ = bars_ || rects.size() == 1 && rects[0].w == canvas_w_ && rects[0].h == canvas_h_;
+  redrawn_pixels_ = 0;
+  for (const SDL_Rect& r : rects) {
+    redrawn_pixels_ += int64_t(r.w) * r.h;
+    clip_ = r;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
+    SDL_RenderFillRect(renderer_, &clip_);
+    for (const Item& it : items_)
+      if (it.x0 < r.x + r.w && it.x1 > r.x && it.y0 < r.y + r.h && it.y1 > r.y) DrawItem(it);
+  }
+  clip_ = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawn_items_.swap(items_);
+  drawn_index_.clear();
+  for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
   text_->EndFrame();
   ForgetUnusedSizes();
   ++frame_;
+}
+
+bool SceneRenderer::DrawAside(const platform::Scene& scene) {
+  if (!canvas_ && !direct_) return false;
+  int w = 0, h = 0;
+  if (aside_) SDL_QueryTexture(aside_, nullptr, nullptr, &w, &h);
+  if (!aside_ || w != canvas_w_ || h != canvas_h_) {
+    if (aside_) SDL_DestroyTexture(aside_);
+    aside_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvas_w_, canvas_h_);
+    if (!aside_) return false;
+  }
+  const std::vector<Item> items = drawn_items_;
+  const bool full_next = full_next_;
+  const int64_t redrawn = redrawn_pixels_;
+  const bool direct = direct_;
+  const int out_w = out_w_, out_h = out_h_;
+  std::swap(canvas_, aside_);
+  direct_ = false;
+  Draw(scene, true);
+  direct_ = direct;
+  std::swap(canvas_, aside_);
+  out_w_ = out_w, out_h_ = out_h;
+  drawn_items_ = items;
+  drawn_index_.clear();
+  for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
+  full_next_ = full_next;
+  redrawn_pixels_ = redrawn;
+  return true;
+}
+
+void SceneRenderer::DrawItem(const Item& it) {
+  if (it.veil) FillRect(WholeCanvas(), kVeil);
+  else if (it.object) DrawObject(*it.object, it.box);
+  else if (it.key == kBannerKey) DrawBanner();
+}
+
+void SceneRenderer::Present() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  // The canvas goes on pixel for pixel, the renderer's own canvas scaling set aside meanwhile.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  if (lw) logical_w_ = lw, logical_h_ = lh;
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  const SDL_Rect& at = at_;
+  // The bars beside the canvas, where the window shows more than the canvas: on a window that
+  // keeps its pixels, only when the whole canvas was drawn.
+  if (!direct_ || bars_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
+    const SDL_Rect bars[4] = {{0, 0, out_w_, at.y}, {0, at.y + at.h, out_w_, out_h_ - at.y - at.h},
+                              {0, at.y, at.x, at.h}, {at.x + at.w, at.y, out_w_ - at.x - at.w, at.h}};
+    for (const SDL_Rect& b : bars)
+      if (!Empty(b)) SDL_RenderFillRect(renderer_, &b);
+    bars_ = false;
+  }
+  if (canvas_ && !direct_) SDL_RenderCopy(renderer_, canvas_, nullptr, &at);
+  SDL_RenderPresent(renderer_);
+  if (logical_w_) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+}
+
+bool SceneRenderer::ReadCanvas(std::vector<uint32_t>* pixels, bool aside) {
+  SDL_Texture* t = aside ? aside_ : canvas_;
+  if ((aside && !aside_) || (!aside && !direct_ && !canvas_) || canvas_w_ <= 0 || canvas_h_ <= 0) return false;
+  pixels->assign(size_t(canvas_w_) * canvas_h_, 0);
+  SDL_SetRenderTarget(renderer_, t);
+  if (!t) {  // the window itself: the canvas's part of it, pixel for pixel
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (lw) logical_w_ = lw, logical_h_ = lh, SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, &at_);
+  }
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), canvas_w_ * 4) == 0;
+  for (uint32_t& p : *pixels) p |= 0xff000000u;  // the canvas is opaque, whatever the surface says
+  return ok;
 }
 
 bool SceneRenderer::CoversCanvas(const GameObject& o) {
@@ -158,18 +456,41 @@ void SceneRenderer::DrawBanner() {
   DrawText(banner_, Color::White(), 26, text, 0, nullptr);
 }
 
+void SceneRenderer::Target(SDL_Texture* target, bool clear) {
+  SDL_SetRenderTarget(renderer_, target);
+  if (!clear) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+}
+
+void SceneRenderer::BackToCanvas() {
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : canvas_);
+  if (!Empty(clip_)) SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+SDL_Texture* SceneRenderer::Scratch(int slot, int w, int h) {
+  if (scratch_[slot] && scratch_w_[slot] >= w && scratch_h_[slot] >= h) return scratch_[slot];
+  if (scratch_[slot]) SDL_DestroyTexture(scratch_[slot]);
+  scratch_w_[slot] = std::max(w, scratch_w_[slot]), scratch_h_[slot] = std::max(h, scratch_h_[slot]);
+  scratch_[slot] =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratch_w_[slot], scratch_h_[slot]);
+  return scratch_[slot];
+}
+
 SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   SizedEntry& e = sized_[{t.texture, w, h, 0xffffffffu}];
   const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
   e.last_used = frame_ + 1;  // +1: 0 means never asked
   if (e.texture) return e.texture;
-  // A plain picture is made at its size once it keeps that size (an animated one changes every
+  // A plain picture is kept at its size once it keeps that size (an animated one changes every
   // frame); a nine-sliced face is always worth it, its pieces being nine scaled copies.
-  if (t.slice == 0 && !again) return nullptr;
-  SDL_Texture* previous = nullptr;
-  SDL_Texture* out = NewTarget(w, h, &previous);
+  const bool keep = t.slice > 0 || again;
+  SDL_Texture* out = keep ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                          : Scratch(0, w, h);
   if (!out) return nullptr;
+  Target(out, keep);
   SDL_SetTextureColorMod(t.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(t.texture, 255);
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
@@ -184,42 +505,57 @@ SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
         if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, t.texture, &src, &dst);
       }
   } else {
-    SDL_RenderCopy(renderer_, t.texture, nullptr, nullptr);
+    const SDL_Rect src{0, 0, t.w, t.h}, dst{0, 0, w, h};
+    SDL_RenderCopy(renderer_, t.texture, &src, &dst);
   }
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_SetTextureBlendMode(out, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  e.texture = out;
+  BackToCanvas();
+  if (keep) e.texture = out;
   return out;
 }
 
-SDL_Texture* SceneRenderer::NewTarget(int w, int h, SDL_Texture** previous) {
-  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!out) return nullptr;
-  *previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, out);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  return out;
-}
-
-SDL_Texture* SceneRenderer::Tinted(SDL_Texture* sized, int w, int h, Color tint) {
+SDL_Texture* SceneRenderer::Tinted(const Tex& t, SDL_Texture* sized, int w, int h, Color tint) {
   const uint32_t packed = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
-  SizedEntry& e = sized_[{sized, w, h, packed}];
+  SizedEntry& e = sized_[{t.texture, w, h, packed}];
   const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
   e.last_used = frame_ + 1;
-  if (e.texture || !again) return e.texture;  // a tint that changes every frame (a fade) is not kept
-  SDL_Texture* previous = nullptr;
-  SDL_Texture* out = NewTarget(w, h, &previous);
+  if (e.texture) return e.texture;
+  // A tint that changes every frame (a fade) is made on a scratch texture each time.
+  SDL_Texture* out =
+      again ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : Scratch(1, w, h);
   if (!out) return nullptr;
+  Target(out, again);
   SDL_SetTextureColorMod(sized, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(sized, tint.a);
   SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, sized, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-  e.texture = out;
+  const SDL_Rect all{0, 0, w, h};
+  SDL_RenderCopy(renderer_, sized, &all, &all);
+  BackToCanvas();
+  if (again) e.texture = out;
   return out;
+}
+
+void SceneRenderer::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Color mod, SDL_BlendMode blend,
+                         int flip) {
+  if (Empty(src) || Empty(dst)) return;
+  const SDL_Rect* from = &src;
+  const SDL_Rect at{0, 0, dst.w, dst.h};
+  if (src.w != dst.w || src.h != dst.h) {
+    SDL_Texture* s = Scratch(2, dst.w, dst.h);
+    if (!s) return;
+    Target(s, false);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, t, &src, &at);
+    BackToCanvas();
+    t = s;
+    from = &at;
+  }
+  SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(t, mod.a);
+  SDL_SetTextureBlendMode(t, blend);
+  if (flip == 0) SDL_RenderCopy(renderer_, t, from, &dst);
+  else SDL_RenderCopyEx(renderer_, t, from, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void SceneRenderer::ForgetUnusedSizes() {
@@ -234,8 +570,7 @@ void SceneRenderer::ForgetUnusedSizes() {
   }
 }
 
-void SceneRenderer::DrawObject(const GameObject& o) {
-  const ScreenBox b = ScreenLayout::BoxOf(o);
+void SceneRenderer::DrawObject(const GameObject& o, const ScreenBox& b) {
   if (o.slider) DrawSlider(o, b);
   else if (o.image) DrawImage(o, b);
   else if (o.button) DrawButtonFace(o, b);
@@ -249,82 +584,63 @@ void SceneRenderer::DrawObject(const GameObject& o) {
 
 void SceneRenderer::FillRect(const ScreenBox& b, Color c) {
   if (b.w <= 0 || b.h <= 0 || c.a == 0) return;
+  const SDL_Rect r = Pixels(b.left(), b.top(), b.w, b.h);
+  if (Measured(r) || Empty(r)) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  const SDL_FRect r{b.left(), b.top(), b.w, b.h};
-  SDL_RenderFillRectF(renderer_, &r);
+  SDL_RenderFillRect(renderer_, &r);
 }
 
 void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, float fill, bool horizontal) {
   if (b.w <= 0 || b.h <= 0 || fill <= 0 || tint.a == 0) return;
   if (t.tinted && !(tint.r == 255 && tint.g == 255 && tint.b == 255)) return DrawTexture(*t.tinted, b, tint, fill, horizontal);
-  SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(t.texture, tint.a);
-  SDL_SetTextureBlendMode(t.texture, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   fill = std::min(fill, 1.0f);
   const int flip = (b.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (b.flip_y ? SDL_FLIP_VERTICAL : 0);
-  const int iw = int(std::lround(b.w)), ih = int(std::lround(b.h));
-  if (b.angle == 0 && (t.slice > 0 || iw != t.w || ih != t.h)) {
-    if (SDL_Texture* sized = Sized(t, iw, ih)) {
-      const bool plain = tint == Color::White();
-      SDL_Texture* tinted = plain ? nullptr : Tinted(sized, iw, ih, tint);
-      if (tinted) sized = tinted;
-      const Color mod = plain || tinted ? Color::White() : tint;
-      SDL_SetTextureColorMod(sized, mod.r, mod.g, mod.b);
-      SDL_SetTextureAlphaMod(sized, mod.a);
-      SDL_SetTextureBlendMode(sized, t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_Rect src{0, 0, iw, ih};
-      if (horizontal) src.w = int(std::lround(iw * fill));
-      else src.h = int(std::lround(ih * fill)), src.y = ih - src.h;
-      if (src.w <= 0 || src.h <= 0) return;
-      // Whole pixels, so the copy is a plain one.
-      const SDL_Rect dst{int(std::lround(b.left())), int(std::lround(b.top())) + src.y, src.w, src.h};
-      if (flip == 0) SDL_RenderCopy(renderer_, sized, &src, &dst);
-      else SDL_RenderCopyEx(renderer_, sized, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-      return;
-    }
-  }
-  if (t.slice > 0) {
-    // Nine-slice: corners keep their size, edges and middle stretch; a partial fill clips.
-    const bool clip = fill < 1;
-    if (clip) {
-      SDL_Rect c = horizontal ? SDL_Rect{int(b.left()), int(b.top()), int(std::ceil(b.w * fill)), int(std::ceil(b.h)) + 1}
-                              : SDL_Rect{int(b.left()), int(b.top() + b.h * (1 - fill)), int(std::ceil(b.w)) + 1,
-                                         int(std::ceil(b.h * fill)) + 1};
-      SDL_RenderSetClipRect(renderer_, &c);
-    }
-    const float s = float(t.slice), d = std::min({s, b.w / 2, b.h / 2});
-    const float sx[4] = {0, s, float(t.w) - s, float(t.w)}, sy[4] = {0, s, float(t.h) - s, float(t.h)};
-    const float dx[4] = {b.left(), b.left() + d, b.left() + b.w - d, b.left() + b.w};
-    const float dy[4] = {b.top(), b.top() + d, b.top() + b.h - d, b.top() + b.h};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        const SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
-        const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+  const SDL_BlendMode blend = t.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (b.angle != 0 && t.slice == 0) {
+    // Turned: one copy of the picture, turned about the box's centre.
+    SDL_Rect src{0, 0, t.w, t.h};
+    SDL_FRect dst{b.left() * k_, b.top() * k_, b.w * k_, b.h * k_};
+    if (fill < 1) {
+      if (horizontal) {
+        src.w = std::max(1, int(std::lround(t.w * fill)));
+        dst.w *= fill;
+      } else {
+        src.h = std::max(1, int(std::lround(t.h * fill)));
+        src.y = t.h - src.h;
+        const float full_h = dst.h;
+        dst.h *= fill;
+        dst.y += full_h - dst.h;
       }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (MeasuredTurned(dst, b.angle)) return;
+    SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t.texture, tint.a);
+    SDL_SetTextureBlendMode(t.texture, blend);
+    const SDL_FPoint centre{b.cx * k_ - dst.x, b.cy * k_ - dst.y};
+    SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, b.angle, &centre, SDL_RendererFlip(flip));
     return;
   }
-  SDL_Rect src{0, 0, t.w, t.h};
-  SDL_FRect dst{b.left(), b.top(), b.w, b.h};
-  if (fill < 1) {
-    if (horizontal) {
-      src.w = std::max(1, int(std::lround(t.w * fill)));
-      dst.w = b.w * fill;
-    } else {
-      src.h = std::max(1, int(std::lround(t.h * fill)));
-      src.y = t.h - src.h;
-      dst.h = b.h * fill;
-      dst.y = b.top() + b.h - dst.h;
-    }
+  // Whole window pixels: the picture made at the box's size once, then copied unscaled.
+  const SDL_Rect box = Pixels(b.left(), b.top(), b.w, b.h);
+  if (Empty(box)) return;
+  SDL_Rect src{0, 0, box.w, box.h};
+  if (horizontal) src.w = int(std::lround(box.w * fill));
+  else src.h = int(std::lround(box.h * fill)), src.y = box.h - src.h;
+  if (Empty(src)) return;
+  const SDL_Rect dst{box.x + src.x, box.y + src.y, src.w, src.h};
+  if (Measured(dst)) return;
+  if (t.slice == 0 && box.w == t.w && box.h == t.h) return Copy(t.texture, src, dst, tint, blend, flip);
+  SDL_Texture* sized = Sized(t, box.w, box.h);
+  if (!sized) {  // too large to make: scaled as it is copied
+    const SDL_Rect whole{0, 0, t.w, t.h};
+    return Copy(t.texture, whole, box, tint, blend, flip);
   }
-  if (b.angle == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
-  } else {
-    const SDL_FPoint centre{b.cx - dst.x, b.cy - dst.y};
-    SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, b.angle, &centre, SDL_RendererFlip(flip));
+  Color mod = tint;
+  if (!(tint == Color::White())) {
+    if (SDL_Texture* tinted = Tinted(t, sized, box.w, box.h, tint)) sized = tinted, mod = Color::White();
   }
+  Copy(sized, src, dst, mod, blend, flip);
 }
 
 void SceneRenderer::DrawImage(const GameObject& o, const ScreenBox& box) {
@@ -430,13 +746,10 @@ void SceneRenderer::DrawText(const std::string& text, Color color, float size, c
   // own pixel size, so the glyphs are drawn for the pixels they land on rather than scaled.
   const float q = std::max(1e-3f, b.px_per_unit);
   const float kq = std::exp2(std::round(std::log2(q) * 8) / 8);
-  float window = 1, unused = 1;
-  SDL_RenderGetScale(renderer_, &window, &unused);
-  if (!(window > 0)) window = 1;
-  const float r = kq / q * window;  // rendered pixels per canvas pixel
+  const float r = kq / q * k_;  // rendered pixels per canvas pixel
   const TextRenderer::Drawn& d =
-      text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align, window);
-  if (o) {
+      text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align, k_);
+  if (o && measuring_) {
     TextFit fit = d.fit;
     fit.size = int(std::lround(fit.size / r));
     fit.width = int(std::lround(fit.width / r));
@@ -444,16 +757,28 @@ void SceneRenderer::DrawText(const std::string& text, Color color, float size, c
     labels_.push_back({o, b.w, b.h, size, fit});
   }
   if (!d.texture) return;
-  const float w = d.w / r, h = d.h / r;
-  float x = align < 0 ? b.left() : align > 0 ? b.left() + b.w - w : b.cx - w / 2;
-  if (b.w <= 0 && align > 0) x = b.cx - w;
-  const SDL_FRect dst{x, b.cy - h / 2, w, h};
-  SDL_SetTextureAlphaMod(d.texture, color.a);
-  if (b.angle == 0) SDL_RenderCopyF(renderer_, d.texture, nullptr, &dst);
-  else {
-    const SDL_FPoint centre{b.cx - dst.x, b.cy - dst.y};
-    SDL_RenderCopyExF(renderer_, d.texture, nullptr, &dst, b.angle, &centre, SDL_FLIP_NONE);
+  // Window pixels: unscaled unless the label's own scale lies between two rendered sizes.
+  const float s = kq > 0 ? q / kq : 1;
+  const bool unscaled = std::fabs(s - 1) < 1e-4f;
+  const int w = unscaled ? d.w : std::max(1, int(std::lround(d.w * s)));
+  const int h = unscaled ? d.h : std::max(1, int(std::lround(d.h * s)));
+  const float left = b.left() * k_, right = (b.left() + b.w) * k_, cx = b.cx * k_, cy = b.cy * k_;
+  float x = align < 0 ? left : align > 0 ? right - w : cx - w / 2.0f;
+  if (b.w <= 0 && align > 0) x = cx - w;
+  const SDL_Rect dst{int(std::lround(x)), int(std::lround(cy - h / 2.0f)), w, h};
+  const SDL_Rect src{0, 0, d.w, d.h};
+  if (b.angle == 0) {
+    if (Measured(dst)) return;
+    Copy(d.texture, src, dst, Color{255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
+    return;
   }
+  const SDL_FRect turned{float(dst.x), float(dst.y), float(w), float(h)};
+  if (MeasuredTurned(turned, b.angle)) return;
+  SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(d.texture, color.a);
+  SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+  const SDL_FPoint centre{cx - turned.x, cy - turned.y};
+  SDL_RenderCopyExF(renderer_, d.texture, nullptr, &turned, b.angle, &centre, SDL_FLIP_NONE);
 }
 
 }  // namespace bombard::frontend

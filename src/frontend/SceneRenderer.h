@@ -1,6 +1,9 @@
 #pragma once
 // Draws a scene onto the 720x1280 canvas: pictures (tint, fill, nine-slice), labels, sliders and
 // bars, buttons, input fields and dropdowns, every visible object in hierarchy order.
+#include <SDL2/SDL_blendmode.h>
+#include <SDL2/SDL_rect.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -20,7 +23,8 @@ namespace bombard::frontend {
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, TextRenderer* text);
+  // `canvas_texture`: the canvas is a texture of its own even on the software renderer (as on a GPU).
+  SceneRenderer(SDL_Renderer* renderer, TextRenderer* text, bool canvas_texture = false);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -34,8 +38,32 @@ class SceneRenderer {
   // when it changes. Pure read; cheap beside a Draw.
   uint64_t Signature(const platform::Scene& scene);
 
-  // Clears the canvas and draws the scene (no present), with the banner on top when one is set.
-  void Draw(const platform::Scene& scene);
+  // Draws the scene onto the canvas (no present), with the banner on top when one is set. Only the
+  // parts of the canvas where something drawn changed since the last Draw are drawn again, unless
+  // `full` (or Invalidate was called, or the canvas or the scene is new): the pixels are the same
+  // either way.
+  void Draw(const platform::Scene& scene, bool full = false);
+  // The next Draw draws the whole canvas (something else was drawn over it).
+  void Invalidate() { full_next_ = true; }
+  // The canvas: the scene at the window's own pixel size (the largest whole-canvas fit in the
+  // renderer's output), kept between frames: a texture of its own, or null when it is drawn on the
+  // window directly (the software renderer). Valid from the first Draw.
+  SDL_Texture* canvas() const { return canvas_; }
+  int canvas_w() const { return canvas_w_; }
+  int canvas_h() const { return canvas_h_; }
+  // Window pixels per canvas pixel.
+  float scale() const { return k_; }
+  // Shows the canvas centred in the window, with bars in the clear colour around it, and presents.
+  void Present();
+  // Draws the whole scene on a second canvas, leaving the canvas and what it remembers as they were
+  // (for checking that drawing only what changed gives the same pixels). False when it cannot.
+  bool DrawAside(const platform::Scene& scene);
+  // Reads the canvas (or the second one) as 0xAARRGGBB pixels, canvas_w() x canvas_h(), after a Draw
+  // and before Present. False with SDL's error.
+  bool ReadCanvas(std::vector<uint32_t>* pixels, bool aside = false);
+  // Window pixels the last Draw drew again (the whole canvas when it drew everything).
+  int64_t redrawn_pixels() const { return redrawn_pixels_; }
+
   // A line of text drawn over the top of the canvas on every frame until it is set back to empty
   // (the game's own messages to the player, such as progress that cannot be saved).
   void SetBanner(std::string text) { banner_ = std::move(text); }
@@ -63,7 +91,26 @@ class SceneRenderer {
     bool opaque = false;
     const Tex* tinted = nullptr;  // the grey face drawn instead whenever a tint is asked for
   };
-  void DrawObject(const platform::GameObject& o);
+  // One thing drawn on the canvas: an object, the veil in front of a dialog, or the banner. `rect`
+  // holds every pixel it draws (window pixels on the canvas).
+  struct Item {
+    uint64_t key = 0;
+    uint64_t digest = 0;
+    const platform::GameObject* object = nullptr;  // null for the veil and the banner
+    bool veil = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel; empty when x0 >= x1
+    ScreenBox box;
+  };
+  uint64_t ObjectDigest(const platform::GameObject& o, const ScreenBox& b) const;
+  // The things to draw for `scene`, each with the pixels it covers.
+  void Collect(const platform::Scene& scene);
+  // Where this frame's items differ from the last drawn ones, as rectangles of whole tiles.
+  void DirtyRects(std::vector<SDL_Rect>* out);
+  void DrawItem(const Item& item);
+  // Makes the canvas fit the renderer's output; true when it was made anew.
+  bool FitCanvas();
+
+  void DrawObject(const platform::GameObject& o, const ScreenBox& b);
   void DrawImage(const platform::GameObject& o, const ScreenBox& b);
   void DrawSlider(const platform::GameObject& o, const ScreenBox& b);
   void DrawButtonFace(const platform::GameObject& o, const ScreenBox& b);
@@ -78,14 +125,29 @@ class SceneRenderer {
   void DrawText(const std::string& text, platform::Color color, float size, const ScreenBox& b, int align,
                 const platform::GameObject* o);
   const Tex* Find(const std::string& name);
-  // `t` drawn at exactly w x h pixels (nine-sliced when it has a border), made once and kept while
-  // it is drawn, so a frame copies it unscaled. Null when it is not worth keeping (yet).
+  // A box of canvas pixels in window pixels on the canvas, its edges rounded to whole pixels.
+  SDL_Rect Pixels(float left, float top, float w, float h) const;
+  // While measuring, `r` grows the current item's rectangle; true then (nothing is drawn).
+  bool Measured(const SDL_Rect& r);
+  bool MeasuredTurned(const SDL_FRect& r, double angle);
+  // Copies `src` of `t` onto `dst` of the canvas. A copy that changes the size is made in two
+  // steps, the resizing onto a scratch texture first, so that the pixels it draws never depend on
+  // which part of the canvas is being drawn again.
+  void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, platform::Color mod, SDL_BlendMode blend,
+            int flip = 0);
+  // `t` drawn at exactly w x h pixels (nine-sliced when it has a border), kept while it is drawn
+  // at that size, so a frame copies it unscaled. Made on a scratch texture when not (yet) worth
+  // keeping, in exactly the same way. Null when it cannot be made.
   SDL_Texture* Sized(const Tex& t, int w, int h);
   // A sized texture with the tint multiplied in, so the copy blends without modulation (the
-  // renderer's fast path); made once the same tint is asked for in two frames running.
-  SDL_Texture* Tinted(SDL_Texture* sized, int w, int h, platform::Color tint);
-  // A cleared w x h texture made the render target; `previous` gets the target to go back to.
-  SDL_Texture* NewTarget(int w, int h, SDL_Texture** previous);
+  // renderer's fast path); kept once the same tint is asked for in two frames running.
+  SDL_Texture* Tinted(const Tex& t, SDL_Texture* sized, int w, int h, platform::Color tint);
+  // The scratch texture `slot`, at least w x h.
+  SDL_Texture* Scratch(int slot, int w, int h);
+  // Makes `target` the render target and clears it (for a new texture).
+  void Target(SDL_Texture* target, bool clear);
+  // Back to drawing on the canvas, within the part being drawn again.
+  void BackToCanvas();
   void ForgetUnusedSizes();
 
   void DrawBanner();
@@ -110,10 +172,12 @@ class SceneRenderer {
     }
   };
   struct SizedEntry {
-    SDL_Texture* texture = nullptr;  // null until asked for in two frames running
+    SDL_Texture* texture = nullptr;  // null until worth keeping
     uint64_t last_used = 0;
   };
   std::unordered_map<SizedKey, SizedEntry, SizedHash> sized_;
+  SDL_Texture* scratch_[3] = {};
+  int scratch_w_[3] = {}, scratch_h_[3] = {};
   uint64_t frame_ = 0;
   std::vector<LabelDrawn> labels_;
   std::set<std::string> missing_;
@@ -122,6 +186,24 @@ class SceneRenderer {
   const platform::Scene* drawing_ = nullptr;
   ArtBook* art_ = nullptr;
   std::unordered_map<const Picture*, SDL_Texture*> made_;  // aliases share one texture
+
+  // The canvas and what was last drawn on it.
+  SDL_Texture* canvas_ = nullptr;
+  SDL_Texture* aside_ = nullptr;
+  int canvas_w_ = 0, canvas_h_ = 0;
+  float k_ = 1;
+  bool direct_ = false;       // drawn on the window itself
+  SDL_Rect at_{0, 0, 0, 0};   // where the canvas lies in the window
+  int out_w_ = 0, out_h_ = 0;  // the window's pixels
+  int logical_w_ = 0, logical_h_ = 0;  // the renderer's canvas scaling, set aside while drawing
+  bool bars_ = true;          // the bars beside the canvas are to be drawn
+  bool full_next_ = true;
+  std::vector<Item> items_, drawn_items_;
+  std::unordered_map<uint64_t, size_t> drawn_index_;
+  std::vector<uint8_t> tiles_;
+  SDL_Rect clip_{0, 0, 0, 0};
+  Item* measuring_ = nullptr;
+  int64_t redrawn_pixels_ = 0;
 };
 
 }  // namespace bombard::frontend

@@ -66,12 +66,14 @@ class FrontendTest : public ::testing::Test {
   }
 
   // Opens the game offscreen on a fresh store at the canvas size (window pixels = canvas pixels).
-  GameWindow& Open(uint32_t seed = 1, const std::string& record = "") {
+  GameWindow& Open(uint32_t seed = 1, const std::string& record = "", int window_w = int(kCanvasW),
+                   int window_h = int(kCanvasH), bool canvas_texture = false) {
     FrontendConfig c;
     c.store_path = (dir_ / "progress.db").string();
     c.offscreen = true;
-    c.window_w = int(kCanvasW);
-    c.window_h = int(kCanvasH);
+    c.window_w = window_w;
+    c.window_h = window_h;
+    c.canvas_texture = canvas_texture;
     c.seed = seed;
     c.record_path = record;
     c.echo_log = false;
@@ -118,14 +120,16 @@ class FrontendTest : public ::testing::Test {
     PushMouse(SDL_MOUSEBUTTONUP, b.cx, b.cy);
     Frames(1);
   }
-  void PressKey(SDL_Keycode key) {
+  // Presses and lets go of `key`, running `frame` (one frame when not given) after each.
+  void PressKey(SDL_Keycode key, const std::function<void()>& frame = {}) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
       e.type = type;
       e.key.keysym.sym = key;
       e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
       SDL_PushEvent(&e);
-      Frames(1);
+      if (frame) frame();
+      else Frames(1);
     }
   }
 
@@ -448,6 +452,87 @@ TEST_F(FrontendTest, DrawScreensAndWindowsAreDrawnAndFit) {
   before = Draw();
   click("MainMenuOpen", 4);
   check("relic-screen", "Canvas/Menu/Relic");
+}
+
+// The window draws again only the parts of the canvas where something drawn changed. Frame after
+// frame of a recorded session (attacks, every menu screen opened and closed, the quit dialog), at
+// the canvas's own size and in the smaller first window, on the window's own pixels and on a canvas
+// texture (as a GPU draws), that gives the very pixels of drawing the whole scene afresh.
+TEST_F(FrontendTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
+  struct Case {
+    int w, h;
+    bool texture;
+  };
+  for (const auto& [w, h, texture] : {Case{720, 1280, false}, Case{486, 864, false}, Case{486, 864, true}}) {
+    const std::string name = std::to_string(w) + "x" + std::to_string(h) + (texture ? "-texture" : "");
+    SCOPED_TRACE(name);
+    game_.reset();
+    Open(7, (dir_ / ("session-" + name + ".scn")).string(), w, h, texture);
+    game_->store().SetFloat("Cash", 1e6f);
+    Load();
+    CloseHelp();
+    int64_t frames = 0, redrawn = 0, differing = 0;
+    std::string first_difference;
+    auto frame = [&] {
+      game_->PumpEvents();
+      game_->Step(kStep);
+      std::vector<uint32_t> drawn, whole;
+      int fw = 0, fh = 0;
+      ASSERT_TRUE(game_->ReadFrameAndWholeRedraw(&drawn, &whole, &fw, &fh)) << SDL_GetError();
+      ASSERT_EQ(fw, w);
+      ASSERT_EQ(fh, h);
+      ++frames;
+      redrawn += game_->renderer().redrawn_pixels();
+      for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != whole[i]) {
+          if (first_difference.empty())
+            first_difference = "frame " + std::to_string(frames) + " at " + std::to_string(i % w) + "," +
+                               std::to_string(i / w);
+          ++differing;
+          break;
+        }
+    };
+    auto tap = [&](GameObject* control) {
+      ASSERT_TRUE(control);
+      const ScreenBox b = ScreenLayout::BoxOf(*control);
+      game_->pointer().Down(-1, b.cx, b.cy);
+      frame();
+      game_->pointer().Up(-1, b.cx, b.cy);
+      frame();
+    };
+    auto attack = [&](int presses) {
+      for (int i = 0; i < presses; ++i) {
+        tap(ControlFor("launch_bomb"));
+        for (int f = 0; f < 6; ++f) frame();
+      }
+    };
+    frame();  // drawn whole: the first frame of the canvas
+    attack(6);
+    const int64_t attack_frames = frames, attack_redrawn = redrawn;
+    for (int32_t menu = 0; menu < int32_t(Scene().Find<UIManager>()->MainMenu.size()); ++menu) {
+      GameObject* entry = ControlFor("MainMenuOpen", menu);
+      if (!entry) continue;
+      tap(entry);
+      attack(1);
+      tap(ControlFor("MainMenuOpen", menu));
+    }
+    tap(ControlFor("MainMenuOpen", 3));  // the draw screen, and eleven bombs drawn
+    tap(ControlFor("Bomb_10_Choice"));
+    for (int f = 0; f < 125; ++f) frame();  // the eleven slots are shown after 2 s
+    tap(ControlFor("Exit"));
+    tap(ControlFor("MainMenuOpen", 3));
+    auto back = [&] { PressKey(SDLK_ESCAPE, frame); };
+    back();  // the quit dialog over the field
+    EXPECT_TRUE(Scene().FindPath("Canvas/Dialogs/QuitDialog")->visible());
+    attack(2);
+    back();
+    attack(2);
+    EXPECT_EQ(differing, 0) << "first at " << first_difference << " of " << frames << " frames";
+    // And it did draw less: while attacking, a small part of the canvas changes each frame.
+    EXPECT_LT(double(attack_redrawn), 0.5 * double(attack_frames) * w * h);
+    std::string error;
+    EXPECT_TRUE(game_->FinishRecording(&error)) << error;
+  }
 }
 
 TEST_F(FrontendTest, RecordedSessionReplaysToTheSameStore) {

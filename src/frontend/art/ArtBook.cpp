@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "frontend/art/ArtPainters.h"
+#include "platform/services/Subprocess.h"
 
 namespace bombard::frontend {
 
@@ -88,7 +89,7 @@ void ArtBook::StartPainting() {
     if (auto it = index_.find(of); it != index_.end()) index_[alias] = it->second;
   left_ = slots_.size();
   // Leave a core to the game thread; on one core the pictures are painted as they are asked for.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = unsigned(std::max(1, platform::CoreCount()));
   const unsigned n = std::clamp(cores - 1, 0u, 7u);
   for (unsigned t = 0; t < n; ++t)
     threads_.emplace_back([this] {

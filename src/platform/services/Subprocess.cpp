@@ -1,5 +1,6 @@
 #include "platform/services/Subprocess.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,14 @@ bool RunParallel(const std::vector<std::vector<std::string>>& commands, int jobs
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 int CoreCount() {
+  // The cores this process may run on (a phone's big cores, a container's share, `taskset`), not
+  // every core the machine has: a pool sized past them only queues its threads behind each other.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return n;
+  }
   const unsigned n = std::thread::hardware_concurrency();
   return n ? int(n) : 1;
 }

@@ -18,7 +18,7 @@ bool RunParallel(const std::vector<std::vector<std::string>>& commands, int jobs
 // True when standard error is a terminal (a progress bar is worth drawing).
 bool StderrIsTerminal();
 
-// The number of cores the program may use (at least 1).
+// The number of cores the program may run on, from its affinity mask (at least 1).
 int CoreCount();
 
 }  // namespace bombard::platform
