@@ -762,41 +762,61 @@ TEST_F(SettingsStoreTest, ADamagedRecoveryFileIsNeverWrittenOver) {
 }
 
 // When the store's folder cannot take the recovery file (full, or turned read-only), it goes to the
-// player's state folder, the message names it, and the next start finds it there.
-TEST_F(SettingsStoreTest, ARecoveryFileThatCannotGoBesideTheStoreGoesToTheStateFolder) {
+// player's state folder, or on to the temp folder when that cannot be used; the message names it,
+// and the next start finds it there.
+TEST_F(SettingsStoreTest, ARecoveryFileThatCannotGoBesideTheStoreGoesElsewhere) {
   OpenOk(path_)->SetFloat("Gold", 10.0f);
-  const fs::path state = dir_ / "state";
-  fs::create_directories(state);
-  fs::permissions(state, fs::perms::all);
+  const fs::path state = dir_ / "state", temp = dir_ / "temp", notAFolder = dir_ / "file";
+  for (const fs::path& p : {state, temp}) {
+    fs::create_directories(p);
+    fs::permissions(p, fs::perms::all);
+  }
+  WriteBytes(notAFolder, "");
   fs::permissions(path_, fs::perms(0444));
   fs::permissions(dir_, fs::perms(0555));
-  RunInChild(
-      [&] {
-        setenv("XDG_STATE_HOME", state.c_str(), 1);
-        std::string error;
-        {
+  const struct {
+    const char* what;
+    fs::path stateHome;
+    std::string expected;  // the folder it goes to
+  } cases[] = {
+      {"the state folder", state, (state / "bombard").string()},
+      {"the temp folder", notAFolder, (temp / "bombard-").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunInChild(
+        [&] {
+          setenv("XDG_STATE_HOME", c.stateHome.c_str(), 1);
+          unsetenv("XDG_RUNTIME_DIR");
+          setenv("TMPDIR", temp.c_str(), 1);
+          std::string error;
+          {
+            auto store = OpenOk(path_);
+            ASSERT_TRUE(store);
+            store->SetFloat("Gold", 500.0f);
+            store->SetInt("Bomb_Num", 7);
+            EXPECT_FALSE(store->Close(&error, 100));
+          }
+          const std::vector<std::string> files = SettingsStore::RecoveryFiles(path_);
+          ASSERT_EQ(files.size(), 1u);
+          EXPECT_EQ(files[0].rfind(c.expected, 0), 0u) << files[0];
+          EXPECT_NE(files[0].find("/progress.db."), std::string::npos) << files[0];
+          EXPECT_NE(error.find("written to \"" + files[0] + "\""), std::string::npos) << error;
+          EXPECT_NE(error.find("the store's folder could not take them"), std::string::npos) << error;
           auto store = OpenOk(path_);
           ASSERT_TRUE(store);
-          store->SetFloat("Gold", 500.0f);
-          store->SetInt("Bomb_Num", 7);
-          EXPECT_FALSE(store->Close(&error, 100));
-        }
-        const std::vector<std::string> files = SettingsStore::RecoveryFiles(path_);
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].rfind((state / "bombard" / "progress.db.").string(), 0), 0u) << files[0];
-        EXPECT_NE(error.find("written to \"" + files[0] + "\""), std::string::npos) << error;
-        EXPECT_NE(error.find("the store's folder could not take them"), std::string::npos) << error;
-        auto store = OpenOk(path_);
-        ASSERT_TRUE(store);
-        EXPECT_EQ(store->GetFloat("Gold", 0.0f), 500.0f);
-        EXPECT_EQ(store->GetInt("Bomb_Num", 0), 7);
-        const std::vector<StoreNotice> notices = store->TakeNotices();
-        ASSERT_EQ(Kinds(notices), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Recovered});
-        EXPECT_NE(notices[0].text.find(files[0]), std::string::npos) << notices[0].text;
-        EXPECT_FALSE(store->Close(&error, 100)) << "still read-only";
-        EXPECT_EQ(SettingsStore::RecoveryFiles(path_), files) << "written over: its values are all in the new one";
-      },
-      /*asNobody=*/true);
+          EXPECT_EQ(store->GetFloat("Gold", 0.0f), 500.0f);
+          EXPECT_EQ(store->GetInt("Bomb_Num", 0), 7);
+          const std::vector<StoreNotice> notices = store->TakeNotices();
+          ASSERT_EQ(Kinds(notices), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Recovered});
+          EXPECT_NE(notices[0].text.find(files[0]), std::string::npos) << notices[0].text;
+          EXPECT_FALSE(store->Close(&error, 100)) << "still read-only";
+          EXPECT_EQ(SettingsStore::RecoveryFiles(path_), files) << "written over: its values are all in the new one";
+        },
+        /*asNobody=*/true);
+    for (const fs::path& p : {state, temp})
+      for (const auto& e : fs::directory_iterator(p)) fs::remove_all(e.path());
+  }
 }
 
 // The store file cut short in place (the same file, truncated) while the game runs: the next save,
