@@ -12,16 +12,14 @@ namespace bombard {
 struct HeadlessGame {
   TempStoreDir dir{"game"};
   std::unique_ptr<platform::SettingsStore> store;
-  platform::Audio audio;
-  platform::AppServices app;
+  content::HeadlessServices services;
   std::unique_ptr<platform::Engine> engine;
   std::string error;
 
   HeadlessGame() {
     store = platform::SettingsStore::Open(dir.Path("progress.db"), &error);
     if (!store) return;
-    engine = std::make_unique<platform::Engine>(store.get(), &audio, &app);
-    content::RegisterScenes(*engine, content::AssetDir());
+    engine = content::NewGame(services.On(store.get()), 1);
     if (!engine->LoadScene("SampleScene", &error)) engine.reset();
   }
   ~HeadlessGame() {

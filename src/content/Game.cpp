@@ -33,6 +33,13 @@ void RegisterScenes(platform::Engine& engine, const std::string& asset_dir) {
   });
 }
 
+std::unique_ptr<platform::Engine> NewGame(const GameServices& services, uint32_t seed) {
+  auto engine = std::make_unique<platform::Engine>(services.store, services.audio, services.app, seed);
+  engine->SetAdService(services.ads);
+  RegisterScenes(*engine, AssetDir());
+  return engine;
+}
+
 MessagePopup Popup() { return {&platform::TypeOf<Notification>(), Notification::kLabelField}; }
 
 }  // namespace bombard::content

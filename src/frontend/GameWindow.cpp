@@ -56,7 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
   if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error)) return nullptr;
   const platform::OperatorSettings& s = w->app_.settings();
-  w->ads_ = std::make_unique<platform::AdService>(platform::AdSettings{
+  w->ads_ = std::make_unique<platform::VideoAdService>(platform::AdSettings{
       s.Number("ad_fill_rate"), s.Number("ad_load_seconds"), s.Number("ad_video_seconds")});
   w->overlay_ = std::make_unique<VideoOverlay>(*w->ads_);
 
@@ -112,7 +112,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->audio_ = std::make_unique<MixerAudio>();
   if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
 
-  w->engine_ = std::make_unique<platform::Engine>(w->store_.get(), w->audio_.get(), &w->app_, config.seed);
+  w->engine_ = content::NewGame({w->store_.get(), w->audio_.get(), &w->app_, w->ads_.get()}, config.seed);
   GameWindow* self = w.get();
   w->engine_->on_save_failure = [self] {
     std::fprintf(stderr, "bombard: cannot save progress to %s; retrying, nothing is lost while the game runs\n",
@@ -120,8 +120,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   };
   w->engine_->on_store_notice = [self](const platform::StoreNotice& n) { self->ShowStoreNotice(n); };
   w->engine_->TakeStoreReports();  // what opening the store found
-  w->engine_->SetAdService(w->ads_.get());
-  content::RegisterScenes(*w->engine_, content::AssetDir());
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
   w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);

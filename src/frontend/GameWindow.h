@@ -17,7 +17,7 @@
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
 #include "frontend/VideoOverlay.h"
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 
@@ -91,7 +91,7 @@ class GameWindow {
   TextRenderer& text() { return *text_; }
   MixerAudio& audio() { return *audio_; }
   DesktopServices& app() { return app_; }
-  platform::AdService& ads() { return *ads_; }
+  platform::VideoAdService& ads() { return *ads_; }
   const VideoOverlay& video() const { return *overlay_; }
   PointerInput& pointer() { return *pointer_; }
   TextEntry& text_entry() { return text_entry_; }
@@ -133,7 +133,7 @@ class GameWindow {
   std::unique_ptr<SceneRenderer> scene_renderer_;
   std::unique_ptr<MixerAudio> audio_;
   DesktopServices app_;
-  std::unique_ptr<platform::AdService> ads_;  // outlives the engine: the scene's handlers leave first
+  std::unique_ptr<platform::VideoAdService> ads_;  // outlives the engine: the scene's handlers leave first
   std::unique_ptr<VideoOverlay> overlay_;
   std::unique_ptr<platform::Engine> engine_;
   SessionRecorder recorder_;

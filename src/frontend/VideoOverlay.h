@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/ScreenLayout.h"
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 
 union SDL_Event;
 struct SDL_Renderer;
@@ -18,7 +18,7 @@ class TextRenderer;
 
 class VideoOverlay {
  public:
-  explicit VideoOverlay(platform::AdService& service) : service_(service) {}
+  explicit VideoOverlay(platform::VideoAdService& service) : service_(service) {}
   // Told of each of the player's actions on the video ("earn", "close", "leave"), for a recording.
   std::function<void(const char* action)> on_action;
 
@@ -37,7 +37,7 @@ class VideoOverlay {
 
  private:
   void Act(const char* action);
-  platform::AdService& service_;
+  platform::VideoAdService& service_;
   bool active_ = false;
   bool earned_ = false;
   bool closing_ = false;

@@ -44,7 +44,7 @@ Ad::~Ad() {
 void Ad::Log(const std::string& line) { scene().app().Log(line); }
 
 void Ad::Created() {
-  platform::AdService* service = scene().ads();
+  platform::VideoAdService* service = scene().ads();
   if (!service) return;  // a platform without the service: every ask finds no video
   // The identifiers are the operator's settings; a value the scene gives wins.
   const platform::OperatorSettings& s = scene().app().settings();

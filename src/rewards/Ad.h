@@ -5,7 +5,7 @@
 // (Ad_Check = 1) the boss-gold bonus comes without a video.
 #include <string>
 
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 #include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
 

@@ -33,17 +33,19 @@ bool Is(const Word& w, const char* text) { return !w.quoted && w.text == text; }
 
 ScenarioSession::ScenarioSession(std::string file, platform::SettingsStore& store, bool test_scenes,
                                  std::ostream& out)
-    : file_(std::move(file)), out_(out), store_(store), ads_(platform::AdSettings{}, true), engine_(&store_, &audio_, &app_, 1) {
-  engine_.SetAdService(&ads_);
-  content::RegisterScenes(engine_, content::AssetDir());
-  if (test_scenes) RegisterRunnerTestScene(engine_);
+    : file_(std::move(file)),
+      out_(out),
+      store_(store),
+      engine_(content::NewGame(headless_.On(&store_), 1)),
+      pointer_(*engine_) {
+  if (test_scenes) RegisterRunnerTestScene(*engine_);
   // What happens to the store is printed with the file and line it happened at; a session whose
   // progress cannot be saved at its end fails (the runner closes the store).
-  engine_.on_save_failure = [this] {
+  engine_->on_save_failure = [this] {
     out_ << file_ << ":" << line_ << ": saving fails: progress cannot be saved to " << store_.Path()
          << " (retried; the file fails if it still cannot at the end)\n";
   };
-  engine_.on_store_notice = [this](const platform::StoreNotice& n) {
+  engine_->on_store_notice = [this](const platform::StoreNotice& n) {
     out_ << file_ << ":" << line_ << ": store: " << n.text << "\n";
   };
 }
@@ -94,11 +96,11 @@ bool ScenarioSession::Execute(const Words& w) {
   for (const auto& c : kCommands) {
     if (!Is(w[0], c.name)) continue;
     if (!(this->*c.handler)(w)) return false;
-    if (!engine_.scene() || c.handler == &ScenarioSession::Expect || c.handler == &ScenarioSession::Print) return true;
+    if (!engine_->scene() || c.handler == &ScenarioSession::Expect || c.handler == &ScenarioSession::Print) return true;
     // What the command made the advertising service raise (a video shown, earned, closed) reaches
     // the game at once, on this thread, as the runner's other commands act; loads still complete
     // on the next frame.
-    ads_.DeliverEvents(/*complete_loads=*/false);
+    headless_.ads.DeliverEvents(/*complete_loads=*/false);
     return AfterStep();
   }
   return Fail("unknown command " + QuoteText(w[0].text));
@@ -112,7 +114,7 @@ bool ScenarioSession::Fail(const std::string& message) {
 }
 
 bool ScenarioSession::NeedScene() {
-  if (engine_.scene()) return true;
+  if (engine_->scene()) return true;
   return Fail("no scene is running: start one first (start SampleScene)");
 }
 
@@ -168,7 +170,7 @@ bool ScenarioSession::ReadAddress(const ScenarioAddress& a, ScenarioValue* out) 
   if (!NeedScene()) return false;
   ScenarioTarget t;
   std::string error;
-  if (!ScenarioAccess::Resolve(*engine_.scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, out, &error))
+  if (!ScenarioAccess::Resolve(*engine_->scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, out, &error))
     return Fail(error);
   return true;
 }
@@ -213,20 +215,20 @@ bool ScenarioSession::Evaluate(const ValueExpr& e, ScenarioValue* out) {
 }
 
 bool ScenarioSession::Frame() {
-  engine_.RunFrame(frame_time_);
-  if (!engine_.LoadError().empty()) return Fail("the game could not change scenes: " + engine_.LoadError());
+  engine_->RunFrame(frame_time_);
+  if (!engine_->LoadError().empty()) return Fail("the game could not change scenes: " + engine_->LoadError());
   return AfterStep();
 }
 
 bool ScenarioSession::AfterStep() {
-  platform::Random& random = engine_.random();
+  platform::Random& random = engine_->random();
   if (!random.Error().empty()) {
     const std::string error = random.Error();
     random.ClearError();
     return Fail(error);
   }
-  if (Scene* s = engine_.scene()) {
-    for (const std::string& p : s->problems()) app_.Log(p);
+  if (Scene* s = engine_->scene()) {
+    for (const std::string& p : s->problems()) headless_.app.Log(p);
     s->problems().clear();
     // A fault the game met (a timed call refused, a reference left unset) fails the file, each one
     // told with its mend.
@@ -243,7 +245,7 @@ bool ScenarioSession::Seed(const Words& w) {
   int64_t seed = 0;
   if (!NeedCount(w, 2, "seed N") || !WholeWord(w[1], 0, std::numeric_limits<uint32_t>::max(), "seed", &seed))
     return false;
-  engine_.random().Seed(uint32_t(seed));
+  engine_->random().Seed(uint32_t(seed));
   return true;
 }
 
@@ -273,12 +275,12 @@ bool ScenarioSession::Store(const Words& w) {
 bool ScenarioSession::Start(const Words& w) {
   if (!NeedCount(w, 2, "start SCENE")) return false;
   std::string error;
-  if (!engine_.LoadScene(w[1].text, &error)) {
-    if (w[1].text == kTestSceneName && !engine_.HasScene(kTestSceneName))
+  if (!engine_->LoadScene(w[1].text, &error)) {
+    if (w[1].text == kTestSceneName && !engine_->HasScene(kTestSceneName))
       error += " (the runner's own test scene needs --test-scenes or BOMBARD_TEST_SCENES=1)";
     return Fail("cannot start " + QuoteText(w[1].text) + ": " + error);
   }
-  audio_.ResetRecord();
+  headless_.audio.ResetRecord();
   return AfterStep();
 }
 
@@ -326,7 +328,7 @@ bool ScenarioSession::Call(const Words& w) {
   owner.field.clear();
   ScenarioTarget t;
   std::string error;
-  if (!ScenarioAccess::Resolve(*engine_.scene(), owner, &t, &error)) return Fail(error);
+  if (!ScenarioAccess::Resolve(*engine_->scene(), owner, &t, &error)) return Fail(error);
   const platform::OpInfo* op = t.behaviour->Type().Op(a.field);
   if (!op) return Fail(a.cls + " has no operation " + QuoteText(a.field));
   platform::Arg arg;
@@ -365,12 +367,12 @@ bool ScenarioSession::Control(const Words& w) {
   GameObject* o = nullptr;
   std::string error;
   if (!NeedCount(w, 2, "tap|press|release OBJ.FIELD, press|release X Y") || !NeedScene() || !Address(w[1], &a)) return false;
-  if (!ScenarioAccess::ResolveObject(*engine_.scene(), a, &o, &error)) return Fail(error);
+  if (!ScenarioAccess::ResolveObject(*engine_->scene(), a, &o, &error)) return Fail(error);
   if (!o->button) return Fail(a.text + " is not a button");
   const auto kind = Is(w[0], "tap")     ? platform::ControlEventKind::Tap
                     : Is(w[0], "press") ? platform::ControlEventKind::Press
                                         : platform::ControlEventKind::Release;
-  engine_.input().QueueControl(o->id(), kind);
+  engine_->input().QueueControl(o->id(), kind);
   return true;
 }
 
@@ -382,7 +384,7 @@ bool ScenarioSession::Point(const Words& w) {
     return false;
   // The canvas the scene asked for (the preview's wide one), as the window lays it out.
   int canvas_w = 0, canvas_h = 0;
-  platform::ScreenLayout::UseAskedCanvas(app_.RequestedResolution().w, app_.RequestedResolution().h, &canvas_w,
+  platform::ScreenLayout::UseAskedCanvas(headless_.app.RequestedResolution().w, headless_.app.RequestedResolution().h, &canvas_w,
                                          &canvas_h);
   if (!platform::Pointer::OnCanvas(float(x), float(y)))
     return Fail(name + " point must lie on the " + std::to_string(canvas_w) + "x" + std::to_string(canvas_h) +
@@ -408,7 +410,7 @@ bool ScenarioSession::KeyEvent(const Words& w) {
   else if (Is(w[2], "left")) key = platform::Key::Left;
   else if (Is(w[2], "right")) key = platform::Key::Right;
   else return Fail("unknown key name " + QuoteText(w[2].text) + " (back, left or right)");
-  engine_.input().QueueKey(key, Is(w[1], "down"));
+  engine_->input().QueueKey(key, Is(w[1], "down"));
   return true;
 }
 
@@ -421,7 +423,7 @@ bool ScenarioSession::Touch(const Words& w) {
   t.phase = platform::TouchPhase::Began;
   t.x = float(x);
   t.y = float(y);
-  engine_.input().QueueTouch(t);
+  engine_->input().QueueTouch(t);
   return true;
 }
 
@@ -431,11 +433,11 @@ bool ScenarioSession::Type(const Words& w) {
   std::string error;
   if (!NeedCount(w, 3, "type OBJ.FIELD \"TEXT\"") || !NeedScene() || !Address(w[1], &a)) return false;
   if (!w[2].quoted) return Fail("type needs the text in double quotes");
-  if (!ScenarioAccess::ResolveObject(*engine_.scene(), a, &o, &error)) return Fail(error);
+  if (!ScenarioAccess::ResolveObject(*engine_->scene(), a, &o, &error)) return Fail(error);
   if (!o->input) return Fail(a.text + " is not an input field");
   o->input->text = w[2].text;
   // The player ends the edit: its bindings run, as the control's own event would run them.
-  engine_.scene()->Invoke(o->input->on_end_edit);
+  engine_->scene()->Invoke(o->input->on_end_edit);
   return AfterStep();
 }
 
@@ -444,7 +446,7 @@ bool ScenarioSession::ShowHide(const Words& w) {
   GameObject* o = nullptr;
   std::string error;
   if (!NeedCount(w, 2, "show|hide OBJ") || !NeedScene() || !Address(w[1], &a)) return false;
-  if (!ScenarioAccess::ResolveObject(*engine_.scene(), a, &o, &error)) return Fail(error);
+  if (!ScenarioAccess::ResolveObject(*engine_->scene(), a, &o, &error)) return Fail(error);
   if (Is(w[0], "hide")) {
     o->SetActive(false);
     return AfterStep();
@@ -468,7 +470,7 @@ bool ScenarioSession::Set(const Words& w) {
   if (!NeedScene() || !Address(w[1], &a) || !ParseValue(w, &i, &e)) return false;
   if (i != w.size()) return Fail("unexpected " + QuoteText(w[i].text) + " after the value");
   if (!Evaluate(e, &v)) return false;
-  if (!ScenarioAccess::Resolve(*engine_.scene(), a, &t, &error) || !ScenarioAccess::Write(t, a, v, &error))
+  if (!ScenarioAccess::Resolve(*engine_->scene(), a, &t, &error) || !ScenarioAccess::Write(t, a, v, &error))
     return Fail(error);
   return AfterStep();
 }
@@ -478,8 +480,8 @@ bool ScenarioSession::Contact(const Words& w) {
   GameObject* o = nullptr;
   std::string error;
   if (!NeedCount(w, 3, "contact OBJ TAG") || !NeedScene() || !Address(w[1], &a)) return false;
-  if (!ScenarioAccess::ResolveObject(*engine_.scene(), a, &o, &error)) return Fail(error);
-  engine_.scene()->DeliverContact(o, w[2].text);
+  if (!ScenarioAccess::ResolveObject(*engine_->scene(), a, &o, &error)) return Fail(error);
+  engine_->scene()->DeliverContact(o, w[2].text);
   return AfterStep();
 }
 
@@ -489,11 +491,11 @@ bool ScenarioSession::Rng(const Words& w) {
     int64_t n = 0;
     if (!WholeWord(w[2], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "rng int", &n))
       return false;
-    engine_.random().DictateInt(int32_t(n));
+    engine_->random().DictateInt(int32_t(n));
   } else if (Is(w[1], "real")) {
     double x = 0;
     if (!NumberWord(w[2], "rng real", &x)) return false;
-    engine_.random().DictateReal(float(x));
+    engine_->random().DictateReal(float(x));
   } else {
     return Fail("usage: rng int N | rng real X");
   }
@@ -502,28 +504,28 @@ bool ScenarioSession::Rng(const Words& w) {
 
 bool ScenarioSession::Net(const Words& w) {
   if (!NeedCount(w, 2, "net on|off") || !(Is(w[1], "on") || Is(w[1], "off"))) return Fail("usage: net on|off");
-  app_.SetNetworkReachable(Is(w[1], "on"));
+  headless_.app.SetNetworkReachable(Is(w[1], "on"));
   return true;
 }
 
 bool ScenarioSession::Setting(const Words& w) {
   if (!NeedCount(w, 3, "setting NAME VALUE")) return false;
   std::string error;
-  if (!app_.settings().Set(w[1].text, w[2].text, &error)) return Fail(error);
+  if (!headless_.app.settings().Set(w[1].text, w[2].text, &error)) return Fail(error);
   return true;
 }
 
 bool ScenarioSession::Ad(const Words& w) {
   const char* usage = "usage: ad fill on|off | ad earn | ad close | ad leave";
   if (w.size() == 3 && Is(w[1], "fill") && (Is(w[2], "on") || Is(w[2], "off"))) {
-    ads_.SetFillRate(Is(w[2], "on") ? 1.0 : 0.0);
+    headless_.ads.SetFillRate(Is(w[2], "on") ? 1.0 : 0.0);
     return true;
   }
   if (w.size() != 2) return Fail(usage);
   // Without a shown video the service raises nothing, as a real one would.
-  if (Is(w[1], "earn")) ads_.Earn();
-  else if (Is(w[1], "close")) ads_.Close();
-  else if (Is(w[1], "leave")) ads_.Leave();
+  if (Is(w[1], "earn")) headless_.ads.Earn();
+  else if (Is(w[1], "close")) headless_.ads.Close();
+  else if (Is(w[1], "leave")) headless_.ads.Leave();
   else return Fail(usage);
   return true;
 }
@@ -560,7 +562,7 @@ bool ScenarioSession::Dump(const Words& w) {
 
 bool ScenarioSession::Notifications(std::vector<int64_t>* out) {
   if (!NeedScene()) return false;
-  const std::vector<platform::Behaviour*> all = engine_.scene()->FindAll(*content::Popup().type);
+  const std::vector<platform::Behaviour*> all = engine_->scene()->FindAll(*content::Popup().type);
   for (size_t i = 0; i < all.size(); ++i)
     if (all[i]->object().visible()) out->push_back(int64_t(i));
   return true;
@@ -581,7 +583,7 @@ bool ScenarioSession::Expect(const Words& w) {
     if (w.size() != 4 || (!contains && !Is(w[2], "lacks")))
       return Fail("usage: expect log contains \"TEXT\" | expect log lacks \"TEXT\"");
     if (!w[3].quoted) return Fail("expect log needs the text in double quotes");
-    const auto& lines = app_.LogLines();
+    const auto& lines = headless_.app.LogLines();
     auto hit = std::find_if(lines.begin(), lines.end(),
                             [&](const std::string& l) { return l.find(w[3].text) != std::string::npos; });
     if (contains && hit == lines.end()) {
@@ -599,13 +601,13 @@ bool ScenarioSession::Expect(const Words& w) {
     got = what == "store" ? ReadStore(w[2].text) : ScenarioValue::Bool(store_.Has(w[2].text));
   } else if (what == "count") {
     if (!NeedScene()) return false;
-    got = ScenarioValue::Int(engine_.scene()->CountTag(w[2].text));
+    got = ScenarioValue::Int(engine_->scene()->CountTag(w[2].text));
   } else if (what == "live") {
     const platform::BehaviourType* type = platform::BehaviourRegistry::Get().Find(w[2].text);
     if (!type) return Fail("unknown object " + QuoteText(w[2].text) + ": no behaviour class of that name");
     if (!NeedScene()) return false;
     std::vector<const GameObject*> objects;
-    for (platform::Behaviour* b : engine_.scene()->FindAll(*type))
+    for (platform::Behaviour* b : engine_->scene()->FindAll(*type))
       if (std::find(objects.begin(), objects.end(), &b->object()) == objects.end()) objects.push_back(&b->object());
     got = ScenarioValue::Int(int64_t(objects.size()));
   } else if (what == "notification" || what == "notifications") {
@@ -623,31 +625,31 @@ bool ScenarioSession::Expect(const Words& w) {
       a.field = popup.label_field;
       a.prop = "text";
       a.text = a.cls + "." + a.field + "." + a.prop;
-      if (!ScenarioAccess::Resolve(*engine_.scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, &got, &error))
+      if (!ScenarioAccess::Resolve(*engine_->scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, &got, &error))
         return Fail("the newest popup: " + error);
     }
   } else if (what == "sound") {
-    const std::string& clip = audio_.LastHeard(platform::Channel::Effects);
+    const std::string& clip = headless_.audio.LastHeard(platform::Channel::Effects);
     if (!clip.empty()) got = ScenarioValue::Text(clip);
   } else if (what == "sounds") {
-    got = ScenarioValue::Int(audio_.Heard(w[2].text));
+    got = ScenarioValue::Int(headless_.audio.Heard(w[2].text));
   } else if (what == "muted") {
     if (!Is(w[2], "effects") && !Is(w[2], "music")) return Fail("usage: expect muted effects|music OP true|false");
     got = ScenarioValue::Bool(
-        audio_.Muted(Is(w[2], "effects") ? platform::Channel::Effects : platform::Channel::Music));
+        headless_.audio.Muted(Is(w[2], "effects") ? platform::Channel::Effects : platform::Channel::Music));
   } else if (what == "scene") {
-    if (engine_.scene()) got = ScenarioValue::Text(engine_.scene()->name());
+    if (engine_->scene()) got = ScenarioValue::Text(engine_->scene()->name());
   } else if (what == "quit") {
-    got = ScenarioValue::Bool(app_.QuitRequested());
+    got = ScenarioValue::Bool(headless_.app.QuitRequested());
   } else if (what == "dictated") {
-    got = ScenarioValue::Int(int64_t(engine_.random().DictatedLeft()));
+    got = ScenarioValue::Int(int64_t(engine_->random().DictatedLeft()));
   } else if (what == "ad") {
-    if (Is(w[2], "loaded")) got = ScenarioValue::Bool(ads_.Video().IsLoaded());
-    else if (Is(w[2], "unit")) got = ScenarioValue::Text(ads_.LastUnit());
-    else if (Is(w[2], "devices")) got = ScenarioValue::Text(ads_.LastDevices());
+    if (Is(w[2], "loaded")) got = ScenarioValue::Bool(headless_.ads.Video().IsLoaded());
+    else if (Is(w[2], "unit")) got = ScenarioValue::Text(headless_.ads.LastUnit());
+    else if (Is(w[2], "devices")) got = ScenarioValue::Text(headless_.ads.LastDevices());
     else return Fail("usage: expect ad loaded|unit|devices OP VALUE");
   } else if (what == "url") {
-    if (!app_.LastUrl().empty()) got = ScenarioValue::Text(app_.LastUrl());
+    if (!headless_.app.LastUrl().empty()) got = ScenarioValue::Text(headless_.app.LastUrl());
   } else {
     ScenarioAddress a;
     if (!Address(w[1], &a) || !ReadAddress(a, &got)) return false;

@@ -3,14 +3,13 @@
 // over the store it is given. Runs the file line by line, printing `FILE:LINE: ...` for every failed
 // check and for the error that stops it.
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/services/AdService.h"
-#include "platform/services/AppServices.h"
-#include "platform/services/Audio.h"
+#include "content/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Pointer.h"
 #include "platform/store/SettingsStore.h"
@@ -39,7 +38,7 @@ class ScenarioSession {
   // Runs one more line (for a driver that writes its scenario as it goes). False when it failed or
   // a check failed; the reason is printed.
   bool RunLine(std::string_view line);
-  platform::Engine& engine() { return engine_; }
+  platform::Engine& engine() { return *engine_; }
 
  private:
   // A VALUE of a check or a `set`: a literal, or a reference read when it is used.
@@ -102,11 +101,9 @@ class ScenarioSession {
   volatile int64_t* progress_ = nullptr;
   std::ostream& out_;
   platform::SettingsStore& store_;
-  platform::Audio audio_;
-  platform::AppServices app_;
-  platform::AdService ads_;  // settles every frame: loads complete on the frame after the request
-  platform::Engine engine_;
-  platform::Pointer pointer_{engine_};
+  content::HeadlessServices headless_;  // the video service settles every frame
+  std::unique_ptr<platform::Engine> engine_;
+  platform::Pointer pointer_;
   float frame_time_ = 1.0f / 60.0f;
   bool checks_failed_ = false;
 };

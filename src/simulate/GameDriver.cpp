@@ -20,9 +20,7 @@ bool GameDriver::Open(std::string* error) {
     store_ = platform::SettingsStore::Open(store_path_, error);
     if (!store_) return false;
   }
-  engine_ = std::make_unique<platform::Engine>(store_.get(), &audio_, &app_, seed_);
-  engine_->SetAdService(&ads_);
-  content::RegisterScenes(*engine_, content::AssetDir());
+  engine_ = content::NewGame(headless_.On(store_.get()), seed_);
   if (!engine_->LoadScene("SampleScene", error)) {
     engine_.reset();
     return false;
@@ -92,10 +90,10 @@ int GameDriver::CallAll(const std::string& cls, const std::string& op, const pla
 bool GameDriver::WatchVideo() {
   if (!engine_) return false;
   Frame(1.0f / 30);  // opening and started arrive
-  if (!ads_.Video().Showing()) return false;
-  ads_.Earn();
+  if (!headless_.ads.Video().Showing()) return false;
+  headless_.ads.Earn();
   Frame(1.0f / 30);
-  ads_.Close();
+  headless_.ads.Close();
   Frame(1.0f / 30);
   return true;
 }

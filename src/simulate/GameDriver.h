@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/AdService.h"
-#include "platform/services/AppServices.h"
-#include "platform/services/Audio.h"
+#include "content/Game.h"
 #include "platform/engine/Binding.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -57,10 +55,8 @@ class GameDriver {
   std::string store_path_;
   uint32_t seed_;
   std::unique_ptr<platform::SettingsStore> store_;
-  platform::Audio audio_;
-  platform::AppServices app_;
   // Loads complete on the frame after the request, as in the scenario runner.
-  platform::AdService ads_{platform::AdSettings{}, true};
+  content::HeadlessServices headless_;
   std::unique_ptr<platform::Engine> engine_;
   std::map<std::string, std::pair<platform::Behaviour*, const platform::OpInfo*>> lasting_;
 };

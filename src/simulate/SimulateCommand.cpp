@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/Subprocess.h"
+#include "platform/services/ChildProcess.h"
 #include "simulate/Simulation.h"
 
 namespace bombard::simulate {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "frontend/art/ArtPainters.h"
-#include "platform/services/Subprocess.h"
+#include "platform/services/ChildProcess.h"
 
 namespace bombard::frontend {
 

@@ -15,7 +15,7 @@
 
 namespace bombard::platform {
 
-class AdService;
+class VideoAdService;
 
 class Engine {
  public:
@@ -45,8 +45,8 @@ class Engine {
   Audio& audio() const { return *audio_; }
   AppServices& app() const { return *app_; }
   // The rewarded-video service handed to every scene loaded from now on (null: none).
-  void SetAdService(AdService* ads) { ads_ = ads; }
-  AdService* ads() const { return ads_; }
+  void SetAdService(VideoAdService* ads) { ads_ = ads; }
+  VideoAdService* ads() const { return ads_; }
   Input& input() { return input_; }
   // The last scene-loading problem met during a frame.
   const std::string& LoadError() const { return load_error_; }
@@ -62,7 +62,7 @@ class Engine {
   SettingsStore* store_;
   Audio* audio_;
   AppServices* app_;
-  AdService* ads_ = nullptr;
+  VideoAdService* ads_ = nullptr;
   Random random_;
   Input input_;
   std::map<std::string, SceneBuilder> builders_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Input.h"
 

@@ -23,7 +23,7 @@ class Random;
 class Audio;
 class AppServices;
 class Input;
-class AdService;
+class VideoAdService;
 
 // The engine services a scene hands to its behaviours.
 struct Services {
@@ -32,7 +32,7 @@ struct Services {
   Audio* audio = nullptr;
   AppServices* app = nullptr;
   Input* input = nullptr;
-  AdService* ads = nullptr;  // the rewarded-video service; null where there is none
+  VideoAdService* ads = nullptr;  // the rewarded-video service; null where there is none
 };
 
 class Scene {
@@ -55,7 +55,7 @@ class Scene {
   AppServices& app() const { return *services_.app; }
   Input& input() const { return *services_.input; }
   // The rewarded-video service, or null.
-  AdService* ads() const { return services_.ads; }
+  VideoAdService* ads() const { return services_.ads; }
   CallScheduler& calls() { return calls_; }
   PhysicsWorld& physics() { return *physics_; }
 

@@ -1,7 +1,9 @@
 #include "platform/services/ChildProcess.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +12,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <streambuf>
+#include <thread>
+
+extern char** environ;
 
 namespace bombard::platform {
 
 namespace {
+
+// waitpid, again when a signal cut it short.
+pid_t WaitChild(pid_t pid, int* status) {
+  pid_t r;
+  while ((r = waitpid(pid, status, 0)) < 0 && errno == EINTR) {
+  }
+  return r;
+}
 
 // An output buffer that hands every write straight to a file descriptor.
 class FdBuf : public std::streambuf {
@@ -54,6 +69,71 @@ bool Drain(int fd, std::ostream& relay) {
 }
 
 }  // namespace
+
+std::string SelfExecutable() {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+bool RunParallel(const std::vector<std::vector<std::string>>& commands, int jobs, std::vector<int>* exit_codes,
+                 std::string* error) {
+  exit_codes->assign(commands.size(), -1);
+  if (jobs < 1) jobs = 1;
+  std::map<pid_t, size_t> running;
+  bool ok = true;
+  size_t next = 0;
+  auto wait_one = [&] {
+    int status = 0;
+    const pid_t pid = WaitChild(-1, &status);
+    if (pid < 0) {
+      running.clear();
+      return;
+    }
+    auto it = running.find(pid);
+    if (it == running.end()) return;
+    (*exit_codes)[it->second] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    running.erase(it);
+  };
+  while (next < commands.size() || !running.empty()) {
+    while (ok && next < commands.size() && int(running.size()) < jobs) {
+      const std::vector<std::string>& cmd = commands[next];
+      if (cmd.empty()) {
+        ++next;
+        continue;
+      }
+      std::vector<char*> argv;
+      for (const std::string& a : cmd) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      pid_t pid = 0;
+      const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+      if (rc != 0) {
+        *error = "cannot start " + cmd[0] + ": " + std::strerror(rc);
+        ok = false;
+        break;
+      }
+      running[pid] = next++;
+    }
+    if (running.empty()) break;
+    wait_one();
+  }
+  return ok;
+}
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int CoreCount() {
+  // The cores this process may run on (a phone's big cores, a container's share, `taskset`), not
+  // every core the machine has: a pool sized past them only queues its threads behind each other.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return n;
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? int(n) : 1;
+}
 
 ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int64_t* progress)>& work,
                         double time_limit, std::ostream& relay) {
@@ -120,8 +200,7 @@ ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int6
   }
   if (timed_out) kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  WaitChild(pid, &status);
   // Whatever the child wrote before it ended still counts.
   pollfd p{fds[0], POLLIN, 0};
   while (poll(&p, 1, 0) > 0 && Drain(fds[0], relay)) {

@@ -62,14 +62,14 @@ class RewardedVideo {
   void ClearHandlers();
 
  private:
-  friend class AdService;
-  explicit RewardedVideo(class AdService* service) : service_(service) {}
-  AdService* service_;
+  friend class VideoAdService;
+  explicit RewardedVideo(class VideoAdService* service) : service_(service) {}
+  VideoAdService* service_;
   bool loaded_ = false;
   bool showing_ = false;
 };
 
-class AdService {
+class VideoAdService {
  public:
   enum class Event : uint8_t { Loaded, Failed, Opening, Started, Rewarded, Closed, LeftApp };
   static const char* EventName(Event e);
@@ -77,10 +77,10 @@ class AdService {
   // Starts the service thread. With `settle`, each delivery first has the thread complete the loads
   // asked for so far (at the fill rate of that moment) and waits until it has handled everything:
   // a load completes on the frame after the request, whatever the machine's speed (headless runs).
-  explicit AdService(AdSettings settings, bool settle = false);
-  ~AdService();
-  AdService(const AdService&) = delete;
-  AdService& operator=(const AdService&) = delete;
+  explicit VideoAdService(AdSettings settings, bool settle = false);
+  ~VideoAdService();
+  VideoAdService(const VideoAdService&) = delete;
+  VideoAdService& operator=(const VideoAdService&) = delete;
 
   // --- Game side ---
   // Initialises the service with the application id. Call once before anything else; again is harmless.

@@ -2,7 +2,7 @@
 // empty event queue once per frame, beside an empty function call that cannot be inlined.
 #include <benchmark/benchmark.h>
 
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ void BM_EmptyFunctionCall(benchmark::State& state) {
 BENCHMARK(BM_EmptyFunctionCall);
 
 void BM_AdEventsDrainEmpty(benchmark::State& state) {
-  bombard::platform::AdService service(bombard::platform::AdSettings{});
+  bombard::platform::VideoAdService service(bombard::platform::AdSettings{});
   for (auto _ : state) {
     service.DeliverEvents();
     benchmark::ClobberMemory();

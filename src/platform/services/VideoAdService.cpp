@@ -1,4 +1,4 @@
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@ namespace bombard::platform {
 
 using Clock = std::chrono::steady_clock;
 
-const char* AdService::EventName(Event e) {
+const char* VideoAdService::EventName(Event e) {
   switch (e) {
     case Event::Loaded: return "loaded";
     case Event::Failed: return "failed";
@@ -24,17 +24,17 @@ const char* AdService::EventName(Event e) {
 // --- RewardedVideo ---
 
 void RewardedVideo::Load(const VideoRequest& request, const std::string& unit_id) {
-  AdService& s = *service_;
+  VideoAdService& s = *service_;
   s.last_unit_ = unit_id;
   s.last_devices_ = request.test_devices;
   ++s.requests_;
-  s.Post({AdService::Kind::Load, s.fill_rate_});
+  s.Post({VideoAdService::Kind::Load, s.fill_rate_});
 }
 
 void RewardedVideo::Show() {
   if (!loaded_) return;
   loaded_ = false;  // a shown video is used up
-  service_->Post({AdService::Kind::Show});
+  service_->Post({VideoAdService::Kind::Show});
 }
 
 void RewardedVideo::ClearHandlers() {
@@ -47,23 +47,23 @@ void RewardedVideo::ClearHandlers() {
   on_left_app = nullptr;
 }
 
-// --- AdService ---
+// --- VideoAdService ---
 
-AdService::AdService(AdSettings settings, bool settle)
+VideoAdService::VideoAdService(AdSettings settings, bool settle)
     : settings_(std::move(settings)), settle_(settle), video_(this), fill_rate_(settings_.fill_rate) {
   thread_ = std::thread([this] { Run(); });
 }
 
-AdService::~AdService() {
+VideoAdService::~VideoAdService() {
   Post({Kind::Stop});
   thread_.join();
 }
 
-void AdService::Init(const std::string& app_id) {
+void VideoAdService::Init(const std::string& app_id) {
   if (app_id_.empty()) app_id_ = app_id.empty() ? std::string("-") : app_id;
 }
 
-void AdService::Post(Command c) {
+void VideoAdService::Post(Command c) {
   ++asked_;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -74,18 +74,18 @@ void AdService::Post(Command c) {
   wake_.notify_one();
 }
 
-void AdService::Earn() { Post({Kind::Earn}); }
-void AdService::Close() { Post({Kind::Close}); }
-void AdService::Leave() { Post({Kind::Leave}); }
-void AdService::SetFillRate(double rate) { fill_rate_ = std::clamp(rate, 0.0, 1.0); }
+void VideoAdService::Earn() { Post({Kind::Earn}); }
+void VideoAdService::Close() { Post({Kind::Close}); }
+void VideoAdService::Leave() { Post({Kind::Leave}); }
+void VideoAdService::SetFillRate(double rate) { fill_rate_ = std::clamp(rate, 0.0, 1.0); }
 
-std::string AdService::LastDevices() const {
+std::string VideoAdService::LastDevices() const {
   std::string out;
   for (size_t i = 0; i < last_devices_.size(); ++i) out += (i ? "," : "") + last_devices_[i];
   return out;
 }
 
-void AdService::DeliverEvents(bool complete_loads) {
+void VideoAdService::DeliverEvents(bool complete_loads) {
   if (settle_ && settle_pending_ && complete_loads) {
     // Loads asked for before this frame complete now, with the fill rate of this moment. A frame
     // that asked nothing of the service has nothing to settle, and skips the round trip.
@@ -134,7 +134,7 @@ void AdService::DeliverEvents(bool complete_loads) {
 }
 
 // The service thread: owns the video's real state and raises the events.
-void AdService::Run() {
+void VideoAdService::Run() {
   std::mt19937 rng(settle_ ? 1u : std::random_device{}());
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   bool loading = false;

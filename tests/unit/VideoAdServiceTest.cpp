@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/AdService.h"
+#include "platform/services/VideoAdService.h"
 #include "platform/services/EventQueue.h"
 
 namespace bombard::platform {
@@ -51,7 +51,7 @@ struct Recorder {
 };
 
 // Delivers until `done` or a few seconds have passed, as frames would.
-bool DeliverUntil(AdService& s, const std::function<bool()>& done) {
+bool DeliverUntil(VideoAdService& s, const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!done() && std::chrono::steady_clock::now() < end) {
     s.DeliverEvents();
@@ -60,8 +60,8 @@ bool DeliverUntil(AdService& s, const std::function<bool()>& done) {
   return done();
 }
 
-TEST(AdService, EventsOfManyShowingsArriveOnTheGameThreadInOrderOnce) {
-  AdService service(AdSettings{1.0, 0.0, 1.0});
+TEST(VideoAdService, EventsOfManyShowingsArriveOnTheGameThreadInOrderOnce) {
+  VideoAdService service(AdSettings{1.0, 0.0, 1.0});
   service.Init("app");
   RewardedVideo& video = service.Video();
   Recorder r;
@@ -88,8 +88,8 @@ TEST(AdService, EventsOfManyShowingsArriveOnTheGameThreadInOrderOnce) {
   for (std::thread::id t : r.threads) ASSERT_EQ(t, std::this_thread::get_id()) << "a handler ran off the game thread";
 }
 
-TEST(AdService, SettledLoadsCompleteOnTheNextDeliveryAtTheFillOfThatMoment) {
-  AdService service(AdSettings{}, /*settle=*/true);
+TEST(VideoAdService, SettledLoadsCompleteOnTheNextDeliveryAtTheFillOfThatMoment) {
+  VideoAdService service(AdSettings{}, /*settle=*/true);
   Recorder r;
   r.Attach(service.Video());
   VideoRequest request;
@@ -116,10 +116,10 @@ TEST(AdService, SettledLoadsCompleteOnTheNextDeliveryAtTheFillOfThatMoment) {
   EXPECT_EQ(r.events, (std::vector<std::string>{"failed", "loaded", "opening", "started"}));
 }
 
-TEST(AdService, ClosingWithALoadPendingEndsTheThreadAtOnce) {
+TEST(VideoAdService, ClosingWithALoadPendingEndsTheThreadAtOnce) {
   const auto t0 = std::chrono::steady_clock::now();
   {
-    AdService service(AdSettings{1.0, 60.0, 5.0});
+    VideoAdService service(AdSettings{1.0, 60.0, 5.0});
     service.Video().Load(VideoRequest{}, "slow");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
