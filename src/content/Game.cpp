@@ -13,6 +13,18 @@ std::string AssetDir() {
   return BOMBARD_ASSET_DIR;
 }
 
+bool ConfigurePurchases(platform::PurchaseService& service, const platform::OperatorSettings& settings,
+                        const std::string& asset_dir, std::string* error) {
+  const std::string& table = settings.Text("products");
+  const std::string path = !table.empty() && table[0] == '/' ? table : asset_dir + "/" + table;
+  if (!service.LoadProducts(path, error)) {
+    *error = "setting \"products\": " + *error;
+    return false;
+  }
+  service.set_test_mode(settings.Flag("store_test"));
+  return true;
+}
+
 bool BuildSceneFromFile(platform::Scene& scene, const std::string& asset_dir, const std::string& file,
                         std::string* error) {
   RegisterAllBehaviours();
@@ -36,6 +48,7 @@ void RegisterScenes(platform::Engine& engine, const std::string& asset_dir) {
 std::unique_ptr<platform::Engine> NewGame(const GameServices& services, uint32_t seed) {
   auto engine = std::make_unique<platform::Engine>(services.store, services.audio, services.app, seed);
   engine->SetAdService(services.ads);
+  engine->SetPurchaseService(services.purchases);
   RegisterScenes(*engine, AssetDir());
   return engine;
 }

@@ -9,6 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/Audio.h"
+#include "platform/services/OperatorSettings.h"
+#include "platform/services/PurchaseService.h"
 #include "platform/services/VideoAdService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -16,6 +18,11 @@ namespace bombard::content {
 
 // The folder of the game's data files: $BOMBARD_ASSETS if set, else the one the build knows.
 std::string AssetDir();
+// Sets the purchase service up from the operator's settings: test mode from "store_test", the
+// products from the table "products" names (a relative path is under asset_dir). False with `error`
+// naming the setting and the file when the table cannot be used; the service is unchanged then.
+bool ConfigurePurchases(platform::PurchaseService& service, const platform::OperatorSettings& settings,
+                        const std::string& asset_dir, std::string* error);
 // Registers every scene of the game with `engine`.
 void RegisterScenes(platform::Engine& engine, const std::string& asset_dir);
 
@@ -25,6 +32,7 @@ struct GameServices {
   platform::Audio* audio = nullptr;
   platform::AppServices* app = nullptr;
   platform::VideoAdService* ads = nullptr;
+  platform::PurchaseService* purchases = nullptr;
 };
 // The one way to build a game: an engine on `services`, drawing from `seed`, with the video
 // service handed to every scene and every scene of the game registered (from AssetDir()). No
@@ -38,7 +46,8 @@ struct HeadlessServices {
   platform::Audio audio;
   platform::AppServices app;
   platform::VideoAdService ads{platform::AdSettings{}, /*settle=*/true};
-  GameServices On(platform::SettingsStore* store) { return {store, &audio, &app, &ads}; }
+  platform::PurchaseService purchases;  // answered by whoever drives the game (the runner's purchase lines)
+  GameServices On(platform::SettingsStore* store) { return {store, &audio, &app, &ads, &purchases}; }
 };
 // The game's message popup, as tools find the popups on screen: the behaviour class every popup
 // carries and its field that holds the popup's label.

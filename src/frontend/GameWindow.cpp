@@ -59,6 +59,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->ads_ = std::make_unique<platform::VideoAdService>(platform::AdSettings{
       s.Number("ad_fill_rate"), s.Number("ad_load_seconds"), s.Number("ad_video_seconds")});
   w->overlay_ = std::make_unique<VideoOverlay>(*w->ads_);
+  w->purchases_ = std::make_unique<platform::PurchaseService>();
+  if (!content::ConfigurePurchases(*w->purchases_, s, content::AssetDir(), error)) return nullptr;
+  w->purchase_overlay_ = std::make_unique<PurchaseOverlay>(*w->purchases_);
 
   const bool gpu = !config.offscreen && PreferGpu();
   if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -112,7 +115,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->audio_ = std::make_unique<MixerAudio>();
   if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
 
-  w->engine_ = content::NewGame({w->store_.get(), w->audio_.get(), &w->app_, w->ads_.get()}, config.seed);
+  w->engine_ = content::NewGame({w->store_.get(), w->audio_.get(), &w->app_, w->ads_.get(), w->purchases_.get()}, config.seed);
   GameWindow* self = w.get();
   w->engine_->on_save_failure = [self] {
     std::fprintf(stderr, "bombard: cannot save progress to %s; retrying, nothing is lost while the game runs\n",
@@ -124,7 +127,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
   w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);
   w->text_entry_.set_recorder(w->recorder_.is_open() ? &w->recorder_ : nullptr);
-  if (w->recorder_.is_open()) w->overlay_->on_action = [r = &w->recorder_](const char* a) { r->Video(a); };
+  if (w->recorder_.is_open()) {
+    w->overlay_->on_action = [r = &w->recorder_](const char* a) { r->Video(a); };
+    w->purchase_overlay_->on_answer = [r = &w->recorder_](const char* a) { r->Purchase(a); };
+  }
   *failure = Failure::None;
   return w;
 }
@@ -171,6 +177,7 @@ bool GameWindow::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window);
     if (overlay_->Handle(e)) continue;  // a shown video takes the finger
+    if (purchase_overlay_->Handle(e)) continue;  // so does a purchase's confirmation
     if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
     // Escape leaves full screen (and is the back key as ever).
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
@@ -265,9 +272,21 @@ void GameWindow::Step(float dt) {
     AfterFrame();
     return;
   }
+  purchase_overlay_->Update();
+  if (purchase_overlay_->active()) {
+    // The game waits behind the confirmation as it does behind a store's own on a phone; the
+    // answer reaches it on the first frame after.
+    store_->Commit();
+    redraw_ = true;
+    AfterFrame();
+    return;
+  }
   ++frames_run_;
   engine_->RunFrame(dt);
   if (recorder_.is_open()) recorder_.Frame(dt);
+  // A purchase the frame asked for shows its confirmation at once.
+  purchase_overlay_->Update();
+  if (purchase_overlay_->active()) redraw_ = true;
   // After the frame is recorded, so that a replay finishes the video between the same two frames.
   const bool video_was_shown = overlay_->active();
   overlay_->Update(dt);
@@ -372,11 +391,12 @@ void GameWindow::Render() {
 }
 
 void GameWindow::DrawOverlay() {
-  if (!overlay_->active()) return;
+  if (!overlay_->active() && !purchase_overlay_->active()) return;
   // Over the canvas, in canvas pixels; the next frame draws the whole canvas again. (Drawn last,
   // after the scene, the renderer still draws on the canvas.)
   SDL_RenderSetScale(sdl_renderer_, scene_renderer_->scale(), scene_renderer_->scale());
   overlay_->Draw(sdl_renderer_, *text_);
+  purchase_overlay_->Draw(sdl_renderer_, *text_);
   SDL_RenderSetScale(sdl_renderer_, 1, 1);
   scene_renderer_->Invalidate();
 }

@@ -16,7 +16,9 @@
 #include "frontend/SessionRecorder.h"
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
+#include "frontend/PurchaseOverlay.h"
 #include "frontend/VideoOverlay.h"
+#include "platform/services/PurchaseService.h"
 #include "platform/services/VideoAdService.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -93,6 +95,8 @@ class GameWindow {
   DesktopServices& app() { return app_; }
   platform::VideoAdService& ads() { return *ads_; }
   const VideoOverlay& video() const { return *overlay_; }
+  platform::PurchaseService& purchases() { return *purchases_; }
+  const PurchaseOverlay& purchase_panel() const { return *purchase_overlay_; }
   PointerInput& pointer() { return *pointer_; }
   TextEntry& text_entry() { return text_entry_; }
   SDL_Window* window() const { return window_; }
@@ -135,6 +139,8 @@ class GameWindow {
   DesktopServices app_;
   std::unique_ptr<platform::VideoAdService> ads_;  // outlives the engine: the scene's handlers leave first
   std::unique_ptr<VideoOverlay> overlay_;
+  std::unique_ptr<platform::PurchaseService> purchases_;  // outlives the engine, as the ads do
+  std::unique_ptr<PurchaseOverlay> purchase_overlay_;
   std::unique_ptr<platform::Engine> engine_;
   SessionRecorder recorder_;
   bool recording_started_ = false;

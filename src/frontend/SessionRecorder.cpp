@@ -190,6 +190,12 @@ void SessionRecorder::Video(const std::string& action) {
   Line("ad " + action);
 }
 
+void SessionRecorder::Purchase(const std::string& answer) {
+  if (!out_.is_open()) return;
+  FlushFrames();
+  Line("purchase " + answer);
+}
+
 void SessionRecorder::Key(platform::Key key, bool down) {
   if (!out_.is_open()) return;
   FlushFrames();

@@ -27,6 +27,8 @@ class SessionRecorder {
   void Touch(float x, float y);
   // The player's side of a shown video: "earn", "close" or "leave".
   void Video(const std::string& action);
+  // The player's answer to a purchase's confirmation: "ok", "cancel" or "fail".
+  void Purchase(const std::string& answer);
   // The text of input field `field` changed in the window (typed, deleted, pasted).
   void Typed(const platform::Scene& scene, const platform::GameObject& field);
   // Bindings the window fired at once (an input field's submit or end of edit), as calls.

@@ -4,6 +4,7 @@
 #include "rewards/ADService.h"
 #include "rewards/Achievements.h"
 #include "rewards/Ad.h"
+#include "rewards/Purchase.h"
 #include "rewards/Shop.h"
 
 namespace bombard {
@@ -12,5 +13,6 @@ void RegisterRewardBehaviours() {
   platform::RegisterBehaviour<Shop>();
   platform::RegisterBehaviour<ADService>();
   platform::RegisterBehaviour<Ad>();
+  platform::RegisterBehaviour<Purchase>();
 }
 }  // namespace bombard

@@ -89,6 +89,7 @@ bool ScenarioSession::Execute(const Words& w) {
       {"hide", &ScenarioSession::ShowHide},   {"set", &ScenarioSession::Set},
       {"contact", &ScenarioSession::Contact}, {"rng", &ScenarioSession::Rng},
       {"net", &ScenarioSession::Net},         {"ad", &ScenarioSession::Ad},
+      {"purchase", &ScenarioSession::Purchase},
       {"setting", &ScenarioSession::Setting},
       {"print", &ScenarioSession::Print},     {"dump", &ScenarioSession::Dump},
       {"expect", &ScenarioSession::Expect},
@@ -101,6 +102,7 @@ bool ScenarioSession::Execute(const Words& w) {
     // the game at once, on this thread, as the runner's other commands act; loads still complete
     // on the next frame.
     headless_.ads.DeliverEvents(/*complete_loads=*/false);
+    headless_.purchases.DeliverEvents();  // an answer to a purchase, likewise
     return AfterStep();
   }
   return Fail("unknown command " + QuoteText(w[0].text));
@@ -275,6 +277,9 @@ bool ScenarioSession::Store(const Words& w) {
 bool ScenarioSession::Start(const Words& w) {
   if (!NeedCount(w, 2, "start SCENE")) return false;
   std::string error;
+  // The products and the test mode as the settings stand now (a `setting` line may have changed them).
+  if (!content::ConfigurePurchases(headless_.purchases, headless_.app.settings(), content::AssetDir(), &error))
+    return Fail(error);
   if (!engine_->LoadScene(w[1].text, &error)) {
     if (w[1].text == kTestSceneName && !engine_->HasScene(kTestSceneName))
       error += " (the runner's own test scene needs --test-scenes or BOMBARD_TEST_SCENES=1)";
@@ -530,6 +535,17 @@ bool ScenarioSession::Ad(const Words& w) {
   return true;
 }
 
+bool ScenarioSession::Purchase(const Words& w) {
+  const char* usage = "usage: purchase ok | purchase cancel | purchase fail";
+  if (w.size() != 2) return Fail(usage);
+  // Without a purchase waiting the service answers nothing, as the player's store would not.
+  if (Is(w[1], "ok")) headless_.purchases.Answer(platform::PurchaseService::Outcome::Purchased);
+  else if (Is(w[1], "cancel")) headless_.purchases.Answer(platform::PurchaseService::Outcome::Cancelled);
+  else if (Is(w[1], "fail")) headless_.purchases.Answer(platform::PurchaseService::Outcome::Failed, "the scenario failed it");
+  else return Fail(usage);
+  return true;
+}
+
 // --- Output ---
 
 bool ScenarioSession::Print(const Words& w) {
@@ -648,6 +664,8 @@ bool ScenarioSession::Expect(const Words& w) {
     else if (Is(w[2], "unit")) got = ScenarioValue::Text(headless_.ads.LastUnit());
     else if (Is(w[2], "devices")) got = ScenarioValue::Text(headless_.ads.LastDevices());
     else return Fail("usage: expect ad loaded|unit|devices OP VALUE");
+  } else if (what == "purchase") {
+    if (const auto waiting = headless_.purchases.Waiting()) got = ScenarioValue::Text(waiting->id);
   } else if (what == "url") {
     if (!headless_.app.LastUrl().empty()) got = ScenarioValue::Text(headless_.app.LastUrl());
   } else {

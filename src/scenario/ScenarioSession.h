@@ -73,6 +73,7 @@ class ScenarioSession {
   bool Net(const Words& w);
   bool Setting(const Words& w);
   bool Ad(const Words& w);
+  bool Purchase(const Words& w);
   bool Print(const Words& w);
   bool Dump(const Words& w);
   bool Expect(const Words& w);

@@ -150,6 +150,21 @@ class FrontendTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Ends the recording at `record` (with its check of every stored value), finds each of `lines` in
+  // it and replays it with the game's binary onto a fresh store, which must pass. Skipped without
+  // the binary (ctest names it in BOMBARD_BIN).
+  void ExpectRecordingReplays(const std::string& record, std::initializer_list<const char*> lines) {
+    game_.reset();
+    const char* bin = std::getenv("BOMBARD_BIN");
+    if (!bin || !*bin) return;
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* line : lines) EXPECT_NE(text.str().find(line), std::string::npos) << "the recording lacks " << line;
+    std::string output;
+    EXPECT_EQ(Replay(bin, record, (dir_ / "replay.db").string(), &output), 0) << output;
+  }
+
   // Bombs on the field now.
   int Bombs() {
     int n = 0;
@@ -1264,23 +1279,88 @@ TEST_F(FrontendTest, AVideoShownThroughTheMouseIsEarnedAtItsEnd) {
   for (const char* line : {"OnAdLoaded", "View Ad", "OnAdOpening", "OnAdStarted", "OnAdRewarded", "OnAdClosed"})
     EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
 
-  game_.reset();  // ends the recording, with a check of every stored value
-  const char* bin = std::getenv("BOMBARD_BIN");
-  if (!bin || !*bin) return;  // the replay needs the game's binary; ctest names it in BOMBARD_BIN
-  std::ifstream in(record);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("ad earn"), std::string::npos);
-  EXPECT_NE(text.str().find("ad close"), std::string::npos);
-  const std::string replay = (dir_ / "replay.db").string();
-  FILE* p = popen((std::string(bin) + " scenario --store " + replay + " " + record + " 2>&1").c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) output += buf;
-  EXPECT_EQ(pclose(p), 0) << output;
+  ExpectRecordingReplays(record, {"ad earn", "ad close"});
 }
 
+
+// A real-money item through real SDL input: its buy control shows the price and asks; the window's
+// confirmation says the price and, in test mode, "테스트 결제"; the game waits behind it; 취소 grants
+// nothing, 구매 grants the item once; outside test mode 구매 fails and grants nothing. The recorded
+// session replays to the same store.
+TEST_F(FrontendTest, ARealMoneyItemIsGrantedOnlyWhenItsPurchaseIsConfirmed) {
+  const std::string record = (dir_ / "purchase.scn").string();
+  Open(3, record);
+  Load();
+  CloseHelp();
+  platform::SettingsStore& s = game_->store();
+  // Every product has its buy control, and no control grants a product's item on a bare tap.
+  ASSERT_EQ(game_->purchases().Products().size(), 15u);
+  for (const platform::Product& p : game_->purchases().Products()) {
+    int buys = 0;
+    for (GameObject* o : Scene().Objects())
+      for (const auto& b : o->button ? o->button->on_tap : std::vector<platform::ControlBinding>{}) {
+        if (!b.op || !b.target) continue;
+        EXPECT_FALSE(b.target->Type().name == "Shop" && b.op->name == p.item) << o->Path() << " grants " << p.item << " on a tap";
+        buys += b.op->name == "Buy" && std::holds_alternative<std::string>(b.arg) && std::get<std::string>(b.arg) == p.item;
+      }
+    EXPECT_EQ(buys, 1) << p.item;
+  }
+  Click(*ControlFor("MainMenuOpen", 6));
+  GameObject* buy = Scene().FindPath("Canvas/Menu/Shop/Pages/Page0/Item0/Buy");
+  ASSERT_TRUE(buy && buy->visible() && buy->label);
+  EXPECT_EQ(buy->label->text, "\u20a95,500");
+  auto click_at = [&](const ScreenBox& b) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, b.cx, b.cy);
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, b.cx, b.cy);
+    Frames(2);
+  };
+  const Frame shop = Draw();
+  Click(*buy);
+  ASSERT_TRUE(game_->purchase_panel().active()) << "no confirmation after a click on " << buy->Path();
+  const Frame asking = Draw();
+  EXPECT_GT(Difference(shop, asking, PurchaseOverlay::PanelBox()), 20) << "the confirmation is not drawn";
+  const auto waiting = game_->purchases().Waiting();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(PurchaseOverlay::Question(*waiting), "\u20a95,500 에 구매하시겠습니까?");
+  if (const char* shots = std::getenv("BOMBARD_SHOTS"); shots && *shots) {
+    std::string error;
+    EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/purchase-confirm.png", &error)) << error;
+  }
+  // The game stands still behind it, and nothing is granted while it waits.
+  const double game_time = Scene().Time();
+  Frames(30);
+  EXPECT_EQ(Scene().Time(), game_time);
+  EXPECT_EQ(s.GetFloat("Cash", 0), 0);
+  click_at(PurchaseOverlay::CancelBox());
+  EXPECT_FALSE(game_->purchase_panel().active());
+  EXPECT_EQ(s.GetFloat("Cash", 0), 0);
+  EXPECT_EQ(s.GetFloat("Bomb4", 0), 0);
+  Click(*buy);
+  ASSERT_TRUE(game_->purchase_panel().active());
+  click_at(PurchaseOverlay::BuyBox());
+  EXPECT_FALSE(game_->purchase_panel().active());
+  EXPECT_EQ(s.GetFloat("Cash", 0), 1500);
+  EXPECT_EQ(s.GetFloat("Bomb4", 0), 1);
+  EXPECT_EQ(s.GetInt("shop_buy_check0", 0), 1);
+  // The notice is test mode's own: without it the panel's band is not drawn, and 구매 fails.
+  game_->purchases().set_test_mode(false);
+  Click(*ControlFor("next", 2));
+  Click(*Scene().FindPath("Canvas/Menu/Shop/Pages/Page2/Item0/Buy"));
+  ASSERT_TRUE(game_->purchase_panel().active());
+  ScreenBox band = PurchaseOverlay::PanelBox();
+  band.cy = band.top() + 36, band.h = 60;
+  EXPECT_GT(Difference(asking, Draw(), band), 20) << "the test notice shows outside test mode too";
+  click_at(PurchaseOverlay::BuyBox());
+  EXPECT_EQ(s.GetFloat("Cash", 0), 1500) << "a failed purchase granted";
+  const auto& log = game_->app().LogLines();
+  for (const char* line : {"purchase bombard.package_starter: cancelled", "purchase bombard.package_starter: purchased",
+                           "purchase bombard.crystal_450: failed"})
+    EXPECT_NE(std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(line, 0) == 0; }), log.end())
+        << line;
+
+  ExpectRecordingReplays(record, {"purchase cancel", "purchase ok", "purchase fail"});
+}
 
 // A real SDL text event: typed (committed) text, or a composition still being put together.
 void PushText(Uint32 type, const std::string& text) {

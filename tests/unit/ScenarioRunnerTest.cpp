@@ -181,6 +181,8 @@ TEST_F(ScenarioRunnerTest, ABadLineStopsTheFileWithItsReason) {
       {"ad watch", "usage: ad fill on|off | ad earn | ad close | ad leave"},
       {"expect ad shown == true", "usage: expect ad loaded|unit|devices OP VALUE"},
       {"start Nowhere", "cannot start \"Nowhere\": unknown scene \"Nowhere\""},
+      {"purchase now", "usage: purchase ok | purchase cancel | purchase fail"},
+      {"setting store_test maybe", "setting \"store_test\" must be true or false, not \"maybe\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -189,6 +191,14 @@ TEST_F(ScenarioRunnerTest, ABadLineStopsTheFileWithItsReason) {
     EXPECT_EQ(out, std::string("T/f.scn:2: ") + c.message + "\n0 passed, 1 failed\n");
     EXPECT_EQ(code, 1);
   }
+}
+
+TEST_F(ScenarioRunnerTest, AProductTableThatCannotBeReadStopsTheStartNamingTheSetting) {
+  int code = -1;
+  EXPECT_EQ(RunText("setting products /nowhere/products.json\nstart SampleScene\n", &code),
+            "T/f.scn:2: setting \"products\": /nowhere/products.json: the product table cannot be read\n"
+            "0 passed, 1 failed\n");
+  EXPECT_EQ(code, 1);
 }
 
 TEST_F(ScenarioRunnerTest, CommandsThatNeedAGameSayWhenNoneIsRunning) {

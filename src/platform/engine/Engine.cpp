@@ -19,7 +19,7 @@ void Engine::Prepare(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end() || preparing_.joinable()) return;
   prepared_name_ = name;
-  Services services{store_, &random_, audio_, app_, &input_, ads_};
+  Services services{store_, &random_, audio_, app_, &input_, ads_, purchases_};
   prepared_ = std::make_unique<Scene>(name, services);
   preparing_ = std::thread([this, builder = it->second] {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);  // the running scene goes first
@@ -49,7 +49,7 @@ bool Engine::LoadScene(const std::string& name, std::string* error) {
     prepared_name_.clear();
   }
   const bool built = next != nullptr;
-  if (!next) next = std::make_unique<Scene>(name, Services{store_, &random_, audio_, app_, &input_, ads_});
+  if (!next) next = std::make_unique<Scene>(name, Services{store_, &random_, audio_, app_, &input_, ads_, purchases_});
   // The old scene goes first, so that nothing of it is found while the new one is built.
   scene_.reset();
   Scene::SetCurrent(next.get());

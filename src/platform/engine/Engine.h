@@ -16,6 +16,7 @@
 namespace bombard::platform {
 
 class VideoAdService;
+class PurchaseService;
 
 class Engine {
  public:
@@ -47,6 +48,9 @@ class Engine {
   // The rewarded-video service handed to every scene loaded from now on (null: none).
   void SetAdService(VideoAdService* ads) { ads_ = ads; }
   VideoAdService* ads() const { return ads_; }
+  // The purchase service handed to every scene loaded from now on (null: none).
+  void SetPurchaseService(PurchaseService* purchases) { purchases_ = purchases; }
+  PurchaseService* purchases() const { return purchases_; }
   Input& input() { return input_; }
   // The last scene-loading problem met during a frame.
   const std::string& LoadError() const { return load_error_; }
@@ -63,6 +67,7 @@ class Engine {
   Audio* audio_;
   AppServices* app_;
   VideoAdService* ads_ = nullptr;
+  PurchaseService* purchases_ = nullptr;
   Random random_;
   Input input_;
   std::map<std::string, SceneBuilder> builders_;

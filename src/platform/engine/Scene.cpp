@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/services/VideoAdService.h"
+#include "platform/services/PurchaseService.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Input.h"
 
@@ -372,8 +373,9 @@ void Scene::RunFrame(float dt) {
   time_ += dt;
   calls_.SetNow(time_);
 
-  // 1. Input: the ad service's events, control events, keys, touches.
+  // 1. Input: the ad and purchase services' events, control events, keys, touches.
   if (services_.ads) services_.ads->DeliverEvents();
+  if (services_.purchases) services_.purchases->DeliverEvents();
   Input& in = *services_.input;
   in.BeginFrame();
   for (const ControlEvent& e : in.Controls()) {

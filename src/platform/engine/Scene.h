@@ -24,6 +24,7 @@ class Audio;
 class AppServices;
 class Input;
 class VideoAdService;
+class PurchaseService;
 
 // The engine services a scene hands to its behaviours.
 struct Services {
@@ -33,6 +34,7 @@ struct Services {
   AppServices* app = nullptr;
   Input* input = nullptr;
   VideoAdService* ads = nullptr;  // the rewarded-video service; null where there is none
+  PurchaseService* purchases = nullptr;  // the purchase service; null where there is none
 };
 
 class Scene {
@@ -56,6 +58,8 @@ class Scene {
   Input& input() const { return *services_.input; }
   // The rewarded-video service, or null.
   VideoAdService* ads() const { return services_.ads; }
+  // The purchase service, or null.
+  PurchaseService* purchases() const { return services_.purchases; }
   CallScheduler& calls() { return calls_; }
   PhysicsWorld& physics() { return *physics_; }
 

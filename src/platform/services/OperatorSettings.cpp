@@ -56,6 +56,9 @@ const std::vector<OperatorSettings::Key>& OperatorSettings::Keys() {
       {"ad_fill_rate", K::Number, "", 1, 0, 1, "the share of loads that bring a video (0 to 1)"},
       {"ad_load_seconds", K::Number, "", 0.5, 0, 60, "seconds a load takes before its event"},
       {"ad_video_seconds", K::Number, "", 5, 0.1, 600, "seconds a shown video plays before it can be earned"},
+      {"store_test", K::Flag, "", 1, 0, 1, "test purchases: the confirmation says so and nothing is charged"},
+      {"products", K::Text, "tables/products.json", 0, 0, 0,
+       "the product table (ids, items, prices in won); a relative path is under the assets folder"},
   };
   return keys;
 }
