@@ -150,6 +150,8 @@ TEST_F(StoreBackupsTest, TheNextStartRemovesWhatKilledWritesLeft) {
   const std::string dropped[] = {
       (snaps / "progress.db.20270102-010000.3.snapshot.part").string(),
       (snaps / "progress.db.20270102-010000.3.snapshot.part-journal").string(),
+      (snaps / "progress.db.20270102-010000.3.snapshot.part-wal").string(),
+      (snaps / "progress.db.20270102-010000.3.snapshot.part-shm").string(),
       path_ + ".part",
       path_ + ".recovery.part",
       path_ + ".recovery-2.part",

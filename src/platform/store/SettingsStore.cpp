@@ -249,9 +249,11 @@ bool SettingsStore::Close(std::string* error, int patienceMs) {
     return false;
   }
   removeFolded(written);
+  const bool one = unsaved.size() == 1;
   *error = count + " could not be saved to \"" + s.path + "\" before quitting; " +
-           (besideCause.empty() ? "" : "the store's folder could not take them (" + besideCause + "), so ") +
-           "they were written to \"" + written + "\", which the next start folds back in";
+           (besideCause.empty() ? "" : "the store's folder could not take " + std::string(one ? "it" : "them") + " (" +
+                                                  besideCause + "), so ") +
+           (one ? "it was" : "they were") + " written to \"" + written + "\", which the next start folds back in";
   for (const std::string& kept : s.keptRecovery)
     *error += " (the damaged recovery file \"" + kept + "\" is kept as it was)";
   return false;

@@ -152,9 +152,10 @@ void RemoveUnfinishedSnapshots(const std::string& storePath) {
   for (const auto& e : fs::directory_iterator(SnapshotFolder(storePath), ec)) {
     const std::string name = e.path().filename().string();
     std::string rest;
-    if ((Middle(storePath, name, ".snapshot.part", &rest) || Middle(storePath, name, ".snapshot.part-journal", &rest)) &&
-        e.is_regular_file(ec))
-      fs::remove(e.path(), ec);
+    bool unfinished = false;
+    for (const char* side : {"", "-journal", "-wal", "-shm"})  // the copy's own journal or log files
+      unfinished = unfinished || Middle(storePath, name, std::string(".snapshot.part") + side, &rest);
+    if (unfinished && e.is_regular_file(ec)) fs::remove(e.path(), ec);
   }
 }
 
