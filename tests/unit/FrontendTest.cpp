@@ -784,6 +784,40 @@ TEST_F(FrontendTest, SpaceAndEnterPressTheAttackControlUnlessSomethingCoversIt) 
   }
 }
 
+// Held down, the mouse or Space fires on at the launcher's pace (0.5 s with the first airplane) and
+// stops when let go; a quick click is one bomb. Counted on the fever gauge, which takes 0.005 a bomb.
+TEST_F(FrontendTest, HoldingTheMouseOrSpaceFiresAtTheLaunchersPace) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(40);
+  GameObject* attack = ControlFor("launch_bomb");
+  GameObject* gauge = Scene().FindPath("Canvas/Launcher/FeverGauge/Fill");
+  ASSERT_TRUE(attack && gauge && gauge->image);
+  auto bombs_so_far = [&] { return int(std::lround(gauge->image->fill / 0.005f)); };
+  Click(*attack);
+  EXPECT_EQ(bombs_so_far(), 1);
+  Frames(40);
+  const ScreenBox b = ScreenLayout::BoxOf(*attack);
+  PushMouse(SDL_MOUSEBUTTONDOWN, b.cx, b.cy);
+  Frames(int(2.1f / kStep));
+  PushMouse(SDL_MOUSEBUTTONUP, b.cx, b.cy);
+  Frames(60);
+  EXPECT_EQ(bombs_so_far(), 1 + 5) << "2.1 s held: a bomb as the press becomes a hold, then one per arming";
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_SPACE;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  Frames(int(1.1f / kStep));
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Frames(60);
+  EXPECT_GE(bombs_so_far(), 6 + 2) << "Space held 1.1 s";
+  EXPECT_LE(bombs_so_far(), 6 + 3);
+}
+
 // With any menu panel open the attack stays at hand: a control that drops bombs is drawn where a
 // click reaches it (the panel's compact one), a click on it drops a bomb, Space drops one too, and
 // the open panel's entry is marked on the menu bar. BOMBARD_SHOTS=DIR keeps a picture of each.
