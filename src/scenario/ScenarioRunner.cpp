@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/base/Check.h"
 #include "platform/services/ChildProcess.h"
 #include "platform/store/SettingsStore.h"
 #include "scenario/ScenarioSession.h"
@@ -67,6 +68,9 @@ std::vector<std::string> ScenarioRunner::Collect(const std::vector<std::string>&
 }
 
 int ScenarioRunner::Run(const std::vector<std::string>& paths) {
+  // A call that breaks what a function's header asks for ends the file's run, with the place and how
+  // to mend the call (checks are always on in debug and sanitizer builds).
+  platform::EnableChecks();
   if (!options_.store_path.empty()) {
     // Checked here once; each file's run opens it again and leaves it closed.
     std::string error;

@@ -82,8 +82,8 @@ DataController& DataController::Instance() {
     return *dc;
   }
   // No scene at all: there is no store to read, so this is a programming mistake.
-  std::fprintf(stderr, "DataController::Instance() needs a loaded scene: load one through the Engine first\n");
-  std::abort();
+  platform::CheckFailed(__FILE__, __LINE__, "a loaded scene",
+                        "DataController::Instance() needs a loaded scene: load one through the Engine first");
 }
 
 std::string DataController::BuiltKey(Family f, float index) {

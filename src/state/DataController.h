@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Check.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/store/SettingsStore.h"
 
@@ -56,8 +57,16 @@ class DataController : public platform::Behaviour {
 #undef BOMBARD_ACCESSOR_Integer
   // A Number key read and written by its index, as its named property reads and writes it: for
   // code driven by a table of keys (the upgrade lines).
-  float Number(KeyIndex k) const { return ReadNumber(k, kNumberDefaults[k]); }
-  void Number(KeyIndex k, float v) { store_->SetFloat(keys_[k], v); }
+  float Number(KeyIndex k) const {
+    BOMBARD_CHECK(IsNumberKey(k), "read Integer keys through their named property");
+    return ReadNumber(k, kNumberDefaults[k]);
+  }
+  void Number(KeyIndex k, float v) {
+    BOMBARD_CHECK(IsNumberKey(k), "write Integer keys through their named property");
+    store_->SetFloat(keys_[k], v);
+  }
+  // Whether `k` is a key of the table stored as a Number.
+  static bool IsNumberKey(KeyIndex k) { return k >= 0 && k < kKeyCount && Keys()[k].type == KeyType::Number; }
 
   // A family member by built key ("Bomb" + n): the same value as the named property.
   float Get(Family f, float index) const;

@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "content/SceneLoader.h"
+#include "platform/base/Check.h"
 #include "platform/engine/AnimationPlayer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldAccess.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
 
@@ -426,3 +428,29 @@ TEST_F(EngineTest, AScenePreparedAheadIsTheOneLoadedAndOnlyForItsName) {
 
 }  // namespace
 }  // namespace bombard::platform
+
+namespace {
+
+// A list whose entries are read by index.
+class Lists : public Behaviour {
+ public:
+  BOMBARD_BEHAVIOUR(Lists)
+  std::vector<float> values{1, 2};
+};
+void Lists::Describe(Describer<Lists>& d) { d.field("values", &Lists::values); }
+
+// A call that breaks what a header asks for stops at once, saying where and how to mend the call.
+TEST(CheckTest, AnEntryPastAListsEndStopsWithThePlaceAndHowToMendTheCall) {
+  Lists b;
+  const FieldInfo* f = TypeOf<Lists>().Field("values");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::get<double>(ReadPlain(b, *f, 1)), 2.0);
+  EXPECT_DEATH(
+      {
+        EnableChecks();
+        ReadPlain(b, *f, 2);
+      },
+      "FieldAccess.cpp:[0-9]+: check failed: i < list.size.*mend the call: ask for entries below FieldLength");
+}
+
+}  // namespace

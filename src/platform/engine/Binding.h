@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Check.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Math.h"
 
@@ -156,12 +157,15 @@ class Describer {
 
   // Marks the field declared just before as required: content must wire it (every entry of a list).
   Describer& required() {
+    BOMBARD_CHECK(!type_->fields.empty(), "write .required() right after the .field(...) it marks");
     type_->fields.back().required = true;
     return *this;
   }
 
   // Marks the list field declared just before as read beside list `other`, one entry each.
   Describer& same_length_as(const char* other) {
+    BOMBARD_CHECK(!type_->fields.empty() && IsListKind(type_->fields.back().kind),
+                  "write .same_length_as(\"other\") right after the list .field(...) it marks");
     type_->fields.back().same_length_as = other;
     return *this;
   }

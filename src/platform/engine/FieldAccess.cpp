@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/Check.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Template.h"
 
@@ -19,6 +20,14 @@ T& Plain(const FieldInfo& f, Behaviour& b) {
 template <class T>
 std::vector<T>& List(const FieldInfo& f, Behaviour& b) {
   return *static_cast<std::vector<T>*>(f.addr(b));
+}
+
+// Entry `i` of a list field; `i` past the end is the caller's mistake.
+template <class T>
+T& Entry(const FieldInfo& f, Behaviour& b, size_t i) {
+  std::vector<T>& list = List<T>(f, b);
+  BOMBARD_CHECK(i < list.size(), "ask for entries below FieldLength(b, f); ResizeField makes room for more");
+  return list[i];
 }
 
 bool AsNumber(const PlainValue& v, double* out) {
@@ -109,11 +118,11 @@ PlainValue ReadPlain(Behaviour& b, const FieldInfo& f, size_t i) {
     case FieldKind::Rotation:
       return double(Plain<Quat>(f, b).DegreesZ());
     case FieldKind::FloatList:
-      return double(List<float>(f, b)[i]);
+      return double(Entry<float>(f, b, i));
     case FieldKind::IntList:
-      return int64_t(List<int32_t>(f, b)[i]);
+      return int64_t(Entry<int32_t>(f, b, i));
     case FieldKind::StringList:
-      return List<std::string>(f, b)[i];
+      return Entry<std::string>(f, b, i);
     case FieldKind::Template:
     case FieldKind::TemplateList:
       if (const Template* t = ReadTemplateRef(b, f, i)) return t->name();
@@ -132,7 +141,7 @@ bool WritePlain(Behaviour& b, const FieldInfo& f, size_t i, const PlainValue& v,
       if ((ok = AsNumber(v, &num))) Plain<float>(f, b) = float(num);
       break;
     case FieldKind::FloatList:
-      if ((ok = AsNumber(v, &num))) List<float>(f, b)[i] = float(num);
+      if ((ok = AsNumber(v, &num))) Entry<float>(f, b, i) = float(num);
       break;
     case FieldKind::Rotation:
       if ((ok = AsNumber(v, &num))) Plain<Quat>(f, b) = Quat::AboutZ(float(num));
@@ -141,7 +150,7 @@ bool WritePlain(Behaviour& b, const FieldInfo& f, size_t i, const PlainValue& v,
       if ((ok = AsInt32(v, &whole))) Plain<int32_t>(f, b) = whole;
       break;
     case FieldKind::IntList:
-      if ((ok = AsInt32(v, &whole))) List<int32_t>(f, b)[i] = whole;
+      if ((ok = AsInt32(v, &whole))) Entry<int32_t>(f, b, i) = whole;
       break;
     case FieldKind::Bool:
       if ((ok = std::holds_alternative<bool>(v))) Plain<bool>(f, b) = std::get<bool>(v);
@@ -150,7 +159,7 @@ bool WritePlain(Behaviour& b, const FieldInfo& f, size_t i, const PlainValue& v,
       if ((ok = std::holds_alternative<std::string>(v))) Plain<std::string>(f, b) = std::get<std::string>(v);
       break;
     case FieldKind::StringList:
-      if ((ok = std::holds_alternative<std::string>(v))) List<std::string>(f, b)[i] = std::get<std::string>(v);
+      if ((ok = std::holds_alternative<std::string>(v))) Entry<std::string>(f, b, i) = std::get<std::string>(v);
       break;
     default:
       ok = false;
@@ -162,7 +171,7 @@ bool WritePlain(Behaviour& b, const FieldInfo& f, size_t i, const PlainValue& v,
 
 GameObject* ReadObjectRef(Behaviour& b, const FieldInfo& f, size_t i) {
   if (f.kind == FieldKind::Object) return Plain<GameObject*>(f, b);
-  if (f.kind == FieldKind::ObjectList) return List<GameObject*>(f, b)[i];
+  if (f.kind == FieldKind::ObjectList) return Entry<GameObject*>(f, b, i);
   return nullptr;
 }
 
@@ -173,13 +182,13 @@ Behaviour* ReadBehaviourRef(Behaviour& b, const FieldInfo& f, size_t i) {
 
 Template* ReadTemplateRef(Behaviour& b, const FieldInfo& f, size_t i) {
   if (f.kind == FieldKind::Template) return Plain<Template*>(f, b);
-  if (f.kind == FieldKind::TemplateList) return List<Template*>(f, b)[i];
+  if (f.kind == FieldKind::TemplateList) return Entry<Template*>(f, b, i);
   return nullptr;
 }
 
 bool WriteObjectRef(Behaviour& b, const FieldInfo& f, size_t i, GameObject* o) {
   if (f.kind == FieldKind::Object) Plain<GameObject*>(f, b) = o;
-  else if (f.kind == FieldKind::ObjectList) List<GameObject*>(f, b)[i] = o;
+  else if (f.kind == FieldKind::ObjectList) Entry<GameObject*>(f, b, i) = o;
   else return false;
   return true;
 }
@@ -191,7 +200,7 @@ bool WriteBehaviourRef(Behaviour& b, const FieldInfo& f, size_t i, Behaviour* r)
 
 bool WriteTemplateRef(Behaviour& b, const FieldInfo& f, size_t i, Template* t) {
   if (f.kind == FieldKind::Template) Plain<Template*>(f, b) = t;
-  else if (f.kind == FieldKind::TemplateList) List<Template*>(f, b)[i] = t;
+  else if (f.kind == FieldKind::TemplateList) Entry<Template*>(f, b, i) = t;
   else return false;
   return true;
 }

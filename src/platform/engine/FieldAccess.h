@@ -27,8 +27,11 @@ size_t FieldLength(Behaviour& b, const FieldInfo& f);
 // Makes a list field hold `n` entries (new ones empty); nothing for a single value.
 void ResizeField(Behaviour& b, const FieldInfo& f, size_t n);
 
+// Every function here that takes an entry `i` of a list field needs `i` below FieldLength (checked:
+// BOMBARD_CHECK); a single value ignores it.
+//
 // Reads entry `i` of a plain field (0 for a single value); a template reads as its name; a
-// reference reads as none. `i` must be below FieldLength.
+// reference reads as none.
 PlainValue ReadPlain(Behaviour& b, const FieldInfo& f, size_t i);
 // Writes entry `i` of a plain field. A whole number must fit 32 bits, a number must be finite and
 // fit a float, a rotation is degrees about z. False with `want` (what the field takes) otherwise.

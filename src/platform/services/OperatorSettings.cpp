@@ -1,6 +1,5 @@
 #include "platform/services/OperatorSettings.h"
 
-#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Check.h"
 
 namespace bombard::platform {
 
@@ -191,8 +192,7 @@ bool OperatorSettings::Set(const std::string& name, const std::string& value, st
 
 size_t OperatorSettings::IndexOf(const std::string& name, Kind kind) const {
   const Key* k = FindKey(name);
-  assert(k && k->kind == kind && "ask for an operator setting by its documented name and kind");
-  (void)kind;
+  BOMBARD_CHECK(k && k->kind == kind, "ask for an operator setting by its documented name and kind (OperatorSettings.cpp's key table)");
   return k ? size_t(k - Keys().data()) : 0;
 }
 
