@@ -2,6 +2,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "draws/DrawScreenParts.h"
 #include "draws/DrawTable.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -9,54 +10,15 @@
 
 namespace bombard {
 
+using namespace draw_screen;
+
 namespace {
 
 const char* const kNoCrystals = "크리스탈이 충분하지 않습니다.";
-const char* const kNoCoins = "녹슨코인이 충분하지 않습니다.";
-const char* const kAllRelicsFull = "모든 유물을 20개씩 모았습니다. 더 뽑을 유물이 없습니다.";
 const char* const kRetryCrystals = "다시뽑기      X15";
-const char* const kRetryRelic = "다시뽑기      X50";
 const char* const kRetry20000 = "다시뽑기 녹슨코인X20,000";
 const char* const kRetry5000 = "다시뽑기 녹슨코인X5,000";
 const char* const kRetry100 = "다시뽑기 녹슨코인X100";
-constexpr float kRelicCommonStep = 0.03f;
-
-template <class T>
-bool Has(const std::vector<T>& list, int64_t i) {
-  return i >= 0 && size_t(i) < list.size();
-}
-std::string TextAt(const std::vector<std::string>& list, int64_t i) { return Has(list, i) ? list[size_t(i)] : std::string(); }
-
-void SetPicture(platform::GameObject* o, const std::string& picture) {
-  if (o && o->image) o->image->picture = picture;
-}
-
-void Click() { HubClick(); }
-void DrawSound() {
-  if (auto* hub = CombatTextManage::Instance()) hub->Gotch_Sound();
-}
-
-// The ten relic multipliers by key name.
-struct Multiplier {
-  const char* name;
-  float (*get)(DataController&);
-  void (*set)(DataController&, float);
-};
-#define BOMBARD_MULTIPLIER(k) {#k, [](DataController& d) { return d.k(); }, [](DataController& d, float v) { d.k(v); }}
-const Multiplier kMultipliers[] = {
-    BOMBARD_MULTIPLIER(RelicDamage_x),      BOMBARD_MULTIPLIER(RelicCriticalper_x),
-    BOMBARD_MULTIPLIER(RelicFever_x),       BOMBARD_MULTIPLIER(RelicCoin_x),
-    BOMBARD_MULTIPLIER(RelicFeverDamage_x), BOMBARD_MULTIPLIER(RelicSpeed_x),
-    BOMBARD_MULTIPLIER(RelicGold_x),        BOMBARD_MULTIPLIER(RelicDroneDamage_x),
-    BOMBARD_MULTIPLIER(RelicDroneCritical_x), BOMBARD_MULTIPLIER(RelicDroneCriticalper_x),
-};
-#undef BOMBARD_MULTIPLIER
-
-const Multiplier* FindMultiplier(const std::string& name) {
-  for (const Multiplier& m : kMultipliers)
-    if (name == m.name) return &m;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -127,13 +89,6 @@ void Gotcha::Describe(platform::Describer<Gotcha>& d) {
       .op("Marks", &Gotcha::Marks)
       .op("Relic_1_Choice", &Gotcha::Relic_1_Choice)
       .op("RelicProbability", &Gotcha::RelicProbability);
-}
-
-bool Gotcha::AllRelicsFull() {
-  auto& dc = DataController::Instance();
-  for (int32_t n = 0; n < kRelics; ++n)
-    if (!(dc.Get(Family::Relic, float(n)) >= kRelicCap)) return false;
-  return true;
 }
 
 void Gotcha::Shown() { SetShown(RelicButton, !AllRelicsFull()); }
@@ -356,80 +311,6 @@ void Gotcha::Marks() {
   auto& dc = DataController::Instance();
   const bool lit = dc.Coin() >= 100 || dc.Cash() >= 15;
   if (Mark && Mark->active_self() != lit) Mark->SetActive(lit);
-}
-
-// ---- relics ----
-
-void Gotcha::HideRelicControls() {
-  SetShown(RelicButton, false);
-  SetShown(RelicbuyButton, false);
-}
-
-void Gotcha::Relic_1_Choice() {
-  // Every relic at 20 copies leaves nothing to give, and drawing again could never end.
-  if (AllRelicsFull()) {
-    Click();
-    HubNotify(kAllRelicsFull);
-    HideRelicControls();
-    return;
-  }
-  // A relic drawn at 20 copies costs nothing and is drawn again, sounds and all, until one gives a
-  // copy. Some relic is below 20, so every attempt has a chance to end it.
-  bool full = true;
-  while (full)
-    if (!RelicAttempt(&full)) break;
-  if (AllRelicsFull()) HideRelicControls();
-}
-
-// One attempt; false when the player is short of rusty coins. `full` tells whether the relic drawn
-// was already at 20 copies.
-bool Gotcha::RelicAttempt(bool* full) {
-  Click();
-  auto& dc = DataController::Instance();
-  const float cost = Price(4);
-  if (dc.Coin() < cost) {
-    HubNotify(kNoCoins);
-    return false;
-  }
-  SetLabelText(MainTitle, Title(4));
-  DrawSound();
-  SetShown(ControlAt(CoinIcon, 0), false);
-  SetShown(ControlAt(CoinIcon, 1), true);
-  SetLabelText(Price1, kRetryRelic);
-  retryCount = kRelic1;
-  SetPicture(RelicIcon, "");
-  SetShown(Bomb_1_Choice_window, true);
-  IconDie();
-  SetShown(AirplaneIcon, false);  // an earlier airplane must not show through the relic
-
-  RelicProbability();
-  const int32_t n = ItemNum;
-  const float count = dc.Get(Family::Relic, float(n));
-  *full = count >= kRelicCap;
-  if (*full) return true;
-  dc.Coin(dc.Coin() - cost);
-  dc.Gotch(dc.Gotch() + 1);
-  SetShown(bomb_Level, false);
-  SetPicture(RelicIcon, "Relic" + std::to_string(n));
-  SetShown(RelicIcon, true);
-  SetLabelText(BombName, TextAt(RelicNameIndex, n));
-  SetLabelText(BombAbli, "");
-  SetLabelText(AirplaneAbli, "");
-  dc.Set(Family::Relic, float(n), count + 1);
-  if (Flourish) Flourish->Play("GotchaAnim");
-  return true;
-}
-
-void Gotcha::RelicProbability() {
-  if (!RelicTable) return;
-  const int32_t r = scene().random().RangeInt(0, RelicTable->Upper());
-  const int32_t n = RelicTable->Pick(r);
-  ItemNum = n;
-  auto& dc = DataController::Instance();
-  if (dc.Get(Family::Relic, float(n)) >= kRelicCap) return;
-  if (Has(RelicStep, n))
-    if (const Multiplier* own = FindMultiplier(TextAt(RelicMultiplier, n))) own->set(dc, own->get(dc) + RelicStep[size_t(n)]);
-  dc.RelicDamage_x(dc.RelicDamage_x() + kRelicCommonStep);
 }
 
 }  // namespace bombard

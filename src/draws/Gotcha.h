@@ -1,7 +1,7 @@
 #pragma once
 // The draw screen: crystals and rusty coins become random bombs, airplanes and relics. One-item and
 // eleven-item result windows, a retry of the last kind of draw, the odds window, and the badge on
-// its menu entry while the cheapest draw is affordable.
+// its menu entry while the cheapest draw is affordable. The relic draws are in RelicDraw.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The equipment screen: lists the 15 bombs and 10 airplanes, equips one of each, merges copies
 // into the next kind, and switches the flying airplane for the launcher (also the fever airplane).
-// The third page is the drone's: bought once with rusty coins, its level raised by chance.
+// The third page is the drone's: bought once with rusty coins, its level raised by chance (DronePage.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
