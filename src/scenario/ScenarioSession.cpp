@@ -588,86 +588,153 @@ bool ScenarioSession::Expect(const Words& w) {
   const char* usage = "usage: expect WHAT OP VALUE";
   if (w.size() < 2) return Fail(usage);
   const std::string what = w[1].quoted ? std::string() : w[1].text;
-  // Forms that name a key, tag, class, clip or channel take it as the third word.
-  const bool named = what == "store" || what == "has" || what == "count" || what == "live" || what == "sounds" ||
-                     what == "muted" || what == "log" || what == "ad";
+  // What each form of `expect WHAT ...` reads into `got`, one row a form, as the commands are; a row
+  // returns false when the line must stop (the error is printed). `named`: the form takes a key,
+  // tag, class, clip or channel as the third word. `whole`: the row checks the line itself (it
+  // compares by its own words). Any other WHAT is an address (Class.field, Class[n].field.prop).
+  using Session = ScenarioSession;
+  struct Reading {
+    const char* what;
+    bool named;
+    bool whole;
+    bool (*read)(Session& s, const Words& w, ScenarioValue* got);
+  };
+  static const Reading kReadings[] = {
+      {"log", true, true,
+       [](Session& s, const Words& w, ScenarioValue*) {
+         const bool contains = Is(w[2], "contains");
+         if (w.size() != 4 || (!contains && !Is(w[2], "lacks")))
+           return s.Fail("usage: expect log contains \"TEXT\" | expect log lacks \"TEXT\"");
+         if (!w[3].quoted) return s.Fail("expect log needs the text in double quotes");
+         const auto& lines = s.headless_.app.LogLines();
+         auto hit = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.find(w[3].text) != std::string::npos; });
+         if (contains && hit == lines.end()) {
+           s.out_ << s.file_ << ":" << s.line_ << ": expected " << Joined(w, 1) << ", got no such line in "
+                  << lines.size() << " log lines\n";
+           s.checks_failed_ = true;
+         } else if (!contains && hit != lines.end()) {
+           s.out_ << s.file_ << ":" << s.line_ << ": expected " << Joined(w, 1) << ", got " << QuoteText(*hit) << "\n";
+           s.checks_failed_ = true;
+         }
+         return true;
+       }},
+      {"store", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (!s.KnownKey(w[2].text)) return false;
+         *got = s.ReadStore(w[2].text);
+         return true;
+       }},
+      {"has", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (!s.KnownKey(w[2].text)) return false;
+         *got = ScenarioValue::Bool(s.store_.Has(w[2].text));
+         return true;
+       }},
+      {"count", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (!s.NeedScene()) return false;
+         *got = ScenarioValue::Int(s.engine_->scene()->CountTag(w[2].text));
+         return true;
+       }},
+      {"live", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         const platform::BehaviourType* type = platform::BehaviourRegistry::Get().Find(w[2].text);
+         if (!type) return s.Fail("unknown object " + QuoteText(w[2].text) + ": no behaviour class of that name");
+         if (!s.NeedScene()) return false;
+         std::vector<const GameObject*> objects;
+         for (platform::Behaviour* b : s.engine_->scene()->FindAll(*type))
+           if (std::find(objects.begin(), objects.end(), &b->object()) == objects.end()) objects.push_back(&b->object());
+         *got = ScenarioValue::Int(int64_t(objects.size()));
+         return true;
+       }},
+      {"notifications", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         std::vector<int64_t> popups;
+         if (!s.Notifications(&popups)) return false;
+         *got = ScenarioValue::Int(int64_t(popups.size()));
+         return true;
+       }},
+      {"notification", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         std::vector<int64_t> popups;
+         if (!s.Notifications(&popups)) return false;
+         if (popups.empty()) return true;
+         ScenarioAddress a;
+         ScenarioTarget t;
+         std::string error;
+         const content::MessagePopup popup = content::Popup();
+         a.cls = popup.type->name;
+         a.nth = popups.back();
+         a.field = popup.label_field;
+         a.prop = "text";
+         a.text = a.cls + "." + a.field + "." + a.prop;
+         if (!ScenarioAccess::Resolve(*s.engine_->scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, got, &error))
+           return s.Fail("the newest popup: " + error);
+         return true;
+       }},
+      {"sound", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         const std::string& clip = s.headless_.audio.LastHeard(platform::Channel::Effects);
+         if (!clip.empty()) *got = ScenarioValue::Text(clip);
+         return true;
+       }},
+      {"sounds", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         *got = ScenarioValue::Int(s.headless_.audio.Heard(w[2].text));
+         return true;
+       }},
+      {"muted", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (!Is(w[2], "effects") && !Is(w[2], "music")) return s.Fail("usage: expect muted effects|music OP true|false");
+         *got = ScenarioValue::Bool(
+             s.headless_.audio.Muted(Is(w[2], "effects") ? platform::Channel::Effects : platform::Channel::Music));
+         return true;
+       }},
+      {"scene", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         if (s.engine_->scene()) *got = ScenarioValue::Text(s.engine_->scene()->name());
+         return true;
+       }},
+      {"quit", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         *got = ScenarioValue::Bool(s.headless_.app.QuitRequested());
+         return true;
+       }},
+      {"dictated", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         *got = ScenarioValue::Int(int64_t(s.engine_->random().DictatedLeft()));
+         return true;
+       }},
+      {"ad", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (Is(w[2], "loaded")) *got = ScenarioValue::Bool(s.headless_.ads.Video().IsLoaded());
+         else if (Is(w[2], "unit")) *got = ScenarioValue::Text(s.headless_.ads.LastUnit());
+         else if (Is(w[2], "devices")) *got = ScenarioValue::Text(s.headless_.ads.LastDevices());
+         else return s.Fail("usage: expect ad loaded|unit|devices OP VALUE");
+         return true;
+       }},
+      {"purchase", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         if (const auto waiting = s.headless_.purchases.Waiting()) *got = ScenarioValue::Text(waiting->id);
+         return true;
+       }},
+      {"url", false, false,
+       [](Session& s, const Words&, ScenarioValue* got) {
+         if (!s.headless_.app.LastUrl().empty()) *got = ScenarioValue::Text(s.headless_.app.LastUrl());
+         return true;
+       }},
+  };
+  const Reading* reading = nullptr;
+  for (const Reading& r : kReadings)
+    if (what == r.what) reading = &r;
+  const bool named = reading && reading->named;
   if (named && w.size() < 3) return Fail(usage);
   ScenarioValue got;
-  size_t op_at = named ? 3 : 2;
-  if (what == "log") {
-    const bool contains = Is(w[2], "contains");
-    if (w.size() != 4 || (!contains && !Is(w[2], "lacks")))
-      return Fail("usage: expect log contains \"TEXT\" | expect log lacks \"TEXT\"");
-    if (!w[3].quoted) return Fail("expect log needs the text in double quotes");
-    const auto& lines = headless_.app.LogLines();
-    auto hit = std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(w[3].text) != std::string::npos; });
-    if (contains && hit == lines.end()) {
-      out_ << file_ << ":" << line_ << ": expected " << Joined(w, 1) << ", got no such line in "
-           << lines.size() << " log lines\n";
-      checks_failed_ = true;
-    } else if (!contains && hit != lines.end()) {
-      out_ << file_ << ":" << line_ << ": expected " << Joined(w, 1) << ", got " << QuoteText(*hit) << "\n";
-      checks_failed_ = true;
-    }
-    return true;
-  }
-  if (what == "store" || what == "has") {
-    if (!KnownKey(w[2].text)) return false;
-    got = what == "store" ? ReadStore(w[2].text) : ScenarioValue::Bool(store_.Has(w[2].text));
-  } else if (what == "count") {
-    if (!NeedScene()) return false;
-    got = ScenarioValue::Int(engine_->scene()->CountTag(w[2].text));
-  } else if (what == "live") {
-    const platform::BehaviourType* type = platform::BehaviourRegistry::Get().Find(w[2].text);
-    if (!type) return Fail("unknown object " + QuoteText(w[2].text) + ": no behaviour class of that name");
-    if (!NeedScene()) return false;
-    std::vector<const GameObject*> objects;
-    for (platform::Behaviour* b : engine_->scene()->FindAll(*type))
-      if (std::find(objects.begin(), objects.end(), &b->object()) == objects.end()) objects.push_back(&b->object());
-    got = ScenarioValue::Int(int64_t(objects.size()));
-  } else if (what == "notification" || what == "notifications") {
-    std::vector<int64_t> popups;
-    if (!Notifications(&popups)) return false;
-    if (what == "notifications") {
-      got = ScenarioValue::Int(int64_t(popups.size()));
-    } else if (!popups.empty()) {
-      ScenarioAddress a;
-      ScenarioTarget t;
-      std::string error;
-      const content::MessagePopup popup = content::Popup();
-      a.cls = popup.type->name;
-      a.nth = popups.back();
-      a.field = popup.label_field;
-      a.prop = "text";
-      a.text = a.cls + "." + a.field + "." + a.prop;
-      if (!ScenarioAccess::Resolve(*engine_->scene(), a, &t, &error) || !ScenarioAccess::Read(t, a, &got, &error))
-        return Fail("the newest popup: " + error);
-    }
-  } else if (what == "sound") {
-    const std::string& clip = headless_.audio.LastHeard(platform::Channel::Effects);
-    if (!clip.empty()) got = ScenarioValue::Text(clip);
-  } else if (what == "sounds") {
-    got = ScenarioValue::Int(headless_.audio.Heard(w[2].text));
-  } else if (what == "muted") {
-    if (!Is(w[2], "effects") && !Is(w[2], "music")) return Fail("usage: expect muted effects|music OP true|false");
-    got = ScenarioValue::Bool(
-        headless_.audio.Muted(Is(w[2], "effects") ? platform::Channel::Effects : platform::Channel::Music));
-  } else if (what == "scene") {
-    if (engine_->scene()) got = ScenarioValue::Text(engine_->scene()->name());
-  } else if (what == "quit") {
-    got = ScenarioValue::Bool(headless_.app.QuitRequested());
-  } else if (what == "dictated") {
-    got = ScenarioValue::Int(int64_t(engine_->random().DictatedLeft()));
-  } else if (what == "ad") {
-    if (Is(w[2], "loaded")) got = ScenarioValue::Bool(headless_.ads.Video().IsLoaded());
-    else if (Is(w[2], "unit")) got = ScenarioValue::Text(headless_.ads.LastUnit());
-    else if (Is(w[2], "devices")) got = ScenarioValue::Text(headless_.ads.LastDevices());
-    else return Fail("usage: expect ad loaded|unit|devices OP VALUE");
-  } else if (what == "purchase") {
-    if (const auto waiting = headless_.purchases.Waiting()) got = ScenarioValue::Text(waiting->id);
-  } else if (what == "url") {
-    if (!headless_.app.LastUrl().empty()) got = ScenarioValue::Text(headless_.app.LastUrl());
+  const size_t op_at = named ? 3 : 2;
+  if (reading && reading->whole) return reading->read(*this, w, &got);
+  if (reading) {
+    if (!reading->read(*this, w, &got)) return false;
   } else {
     ScenarioAddress a;
     if (!Address(w[1], &a) || !ReadAddress(a, &got)) return false;
