@@ -346,7 +346,7 @@ void GameWindow::ShowStoreNotice(const platform::StoreNotice& n) {
   // The log line comes from the store; the player reads the Korean one for a few seconds.
   const char* text = nullptr;
   switch (n.kind) {
-    case Kind::Rewritten: text = "저장 파일이 사라져서 지금까지의 진행 상황으로 새로 만들었습니다."; break;
+    case Kind::Rewritten: text = "저장 파일이 지워지거나 망가져서 지금까지의 진행 상황으로 새로 만들었습니다."; break;
     case Kind::Recovered: text = "지난번에 저장하지 못한 진행 상황을 되살렸습니다."; break;
     case Kind::RecoveryRefused: text = "저장하지 못한 진행 상황 파일이 손상되어 쓰지 못했습니다."; break;
     case Kind::NotFinite:

@@ -734,31 +734,43 @@ TEST_F(SettingsStoreTest, ValuesUnsavedAtExitComeBackAtTheNextStart) {
 // A damaged recovery file that was kept is never written over by the next exit that cannot save:
 // the new one goes beside it, the next start folds that one in, and the damaged one stays as it was.
 TEST_F(SettingsStoreTest, ADamagedRecoveryFileIsNeverWrittenOver) {
-  OpenOk(path_)->SetFloat("Gold", 10.0f);
-  const std::string recovery = SettingsStore::RecoveryPath(path_);
-  const std::string damaged = "bombard-progress 1\nnumber Gold 1\nchecksum 0000000000000000\n";
-  WriteBytes(recovery, damaged);
-  for (int exit = 0; exit < 2; ++exit) {
-    auto store = OpenOk(path_);
-    RawDb holder(path_);  // another program holds the write lock until the game has quit
-    holder.Exec("BEGIN EXCLUSIVE");
-    store->SetFloat("Gold", 100.0f + float(exit));
-    store->SetInt("Exit" + std::to_string(exit), 1);
-    std::string error;
-    EXPECT_FALSE(store->Close(&error, 100));
-    EXPECT_NE(error.find("written to \"" + recovery + "-2\""), std::string::npos) << error;
-    EXPECT_NE(error.find("damaged recovery file \"" + recovery + "\" is kept"), std::string::npos) << error;
+  const fs::path cwd = fs::current_path();
+  for (bool relative : {false, true}) {
+    SCOPED_TRACE(relative ? "a store named without its folder" : "a store named by its full path");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(relative ? dir_ : cwd);
+    const std::string path = relative ? "progress.db" : path_;
+    OpenOk(path)->SetFloat("Gold", 10.0f);
+    const std::string recovery = SettingsStore::RecoveryPath(path);
+    const std::string damaged = "bombard-progress 1\nnumber Gold 1\nchecksum 0000000000000000\n";
+    WriteBytes(recovery, damaged);
+    for (int exit = 0; exit < 2; ++exit) {
+      RawDb holder(path);  // another program holds the write lock for the whole session
+      holder.Exec("BEGIN EXCLUSIVE");
+      auto store = OpenOk(path);
+      ASSERT_TRUE(store);
+      if (exit == 1) EXPECT_EQ(store->GetFloat("Gold", 0.0f), 100.0f) << "the first exit's recovery file, folded in";
+      store->SetFloat("Gold", 100.0f + float(exit));
+      store->SetInt("Exit" + std::to_string(exit), 1);
+      std::string error;
+      EXPECT_FALSE(store->Close(&error, 100));
+      EXPECT_NE(error.find("written to \"" + recovery + "-2\""), std::string::npos) << error;
+      EXPECT_NE(error.find("damaged recovery file \"" + recovery + "\" is kept"), std::string::npos) << error;
+      EXPECT_EQ(FileBytes(recovery), damaged);
+      store.reset();
+      holder.Exec("ROLLBACK");
+    }
+    auto store = OpenOk(path);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 101.0f);
+    EXPECT_EQ(store->GetInt("Exit0", 0), 1) << "the first exit's values came through the second";
+    EXPECT_EQ(store->GetInt("Exit1", 0), 1);
+    EXPECT_EQ(Kinds(store->TakeNotices()),
+              (std::vector<StoreNotice::Kind>{StoreNotice::Kind::RecoveryRefused, StoreNotice::Kind::Recovered}));
     EXPECT_EQ(FileBytes(recovery), damaged);
-    holder.Exec("ROLLBACK");
+    EXPECT_FALSE(fs::exists(recovery + "-2")) << "folded in and saved, so removed";
   }
-  auto store = OpenOk(path_);
-  EXPECT_EQ(store->GetFloat("Gold", 0.0f), 101.0f);
-  EXPECT_EQ(store->GetInt("Exit0", 0), 1) << "the first exit's values came through the second";
-  EXPECT_EQ(store->GetInt("Exit1", 0), 1);
-  EXPECT_EQ(Kinds(store->TakeNotices()),
-            (std::vector<StoreNotice::Kind>{StoreNotice::Kind::RecoveryRefused, StoreNotice::Kind::Recovered}));
-  EXPECT_EQ(FileBytes(recovery), damaged);
-  EXPECT_FALSE(fs::exists(recovery + "-2")) << "folded in and saved, so removed";
+  fs::current_path(cwd);
 }
 
 // When the store's folder cannot take the recovery file (full, or turned read-only), it goes to the

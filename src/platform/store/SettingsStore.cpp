@@ -186,8 +186,9 @@ std::vector<std::string> SettingsStore::RecoveryFiles(const std::string& storePa
   for (const RecoveryPlace& place : RecoveryPlaces(storePath)) {
     if (place.fallback && !OwnFolder(place.folder, false)) continue;
     for (const auto& e : fs::directory_iterator(place.Listed(), ec)) {
-      if (!RecoveryName(place, e.path().filename().string(), "") || !e.is_regular_file(ec)) continue;
-      found.push_back({fs::last_write_time(e.path(), ec), e.path().string()});
+      const std::string name = e.path().filename().string();
+      if (!RecoveryName(place, name, "") || !e.is_regular_file(ec)) continue;
+      found.push_back({fs::last_write_time(e.path(), ec), place.In(name)});  // spelled as Close spells it
     }
   }
   std::sort(found.begin(), found.end(),
