@@ -65,17 +65,20 @@ void BM_FieldStep(benchmark::State& state) {
   ground.half_w = 5;
   ground.half_h = 0.5f;
   ground.trigger = false;
+  ground.role = BodyRole::Target;
   world.Create(ground, kGround);
   BodyDef monster;
   monster.y = 1.6f;
   monster.half_h = 1;
   monster.gravity_scale = 0;
+  monster.role = BodyRole::Target;
   world.Create(monster, kMonster);
 
   std::vector<BodyId> bombs;
   BodyDef bomb;
   bomb.shape = ShapeKind::Circle;
   bomb.radius = 0.25f;
+  bomb.role = BodyRole::Projectile;
   for (int i = 0; i < n; ++i) {
     BombStart(i, n, &bomb.x, &bomb.y);
     bombs.push_back(world.Create(bomb, static_cast<uint64_t>(i)));

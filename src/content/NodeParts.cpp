@@ -93,10 +93,12 @@ bool ReadDropdown(PartReader& r, PartContext& c) {
 
 bool ReadBody(PartReader& r, PartContext& c) {
   platform::BodyDef b;
-  int kind = 2, shape = 0;
-  if (!r.Keys({"kind", "shape", "half", "radius", "trigger", "gravity", "group"}) ||
-      !r.Choice("kind", {"static", "kinematic", "dynamic"}, &kind) || !r.Choice("shape", {"box", "circle"}, &shape))
+  int kind = 2, shape = 0, role = 0;
+  if (!r.Keys({"kind", "shape", "half", "radius", "trigger", "gravity", "group", "role"}) ||
+      !r.Choice("kind", {"static", "kinematic", "dynamic"}, &kind) || !r.Choice("shape", {"box", "circle"}, &shape) ||
+      !r.Choice("role", {"field", "target", "projectile"}, &role))
     return false;
+  b.role = platform::BodyRole(role);
   b.kind = kind == 0 ? platform::BodyKind::Static : kind == 1 ? platform::BodyKind::Kinematic : platform::BodyKind::Dynamic;
   b.shape = shape == 0 ? platform::ShapeKind::Box : platform::ShapeKind::Circle;
   if (r.Has("half")) {

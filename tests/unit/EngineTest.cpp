@@ -222,22 +222,49 @@ TEST_F(EngineTest, ShowingRunsTheShownStepAndHiddenObjectsDoNotAct) {
   EXPECT_EQ(log.back(), "a frame");
 }
 
+// A falling bomb 1.5 units above a gravity-free monster, each logging its contacts.
+void PlaceBombAboveMonster(Scene& sc, Probe** bomb, Probe** monster, BodyRole bomb_role, BodyRole monster_role) {
+  *bomb = AddProbe(sc, "bomb");
+  (*bomb)->object().tag = "bomb";
+  (*bomb)->object().local_position = {0, 1.5f, 0};
+  (*bomb)->object().body_def = BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.2f, 0.2f, 0.2f, true, 1, 0, bomb_role};
+  *monster = AddProbe(sc, "monster");
+  (*monster)->object().tag = "monster";
+  (*monster)->object().body_def =
+      BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.5f, 0.5f, 0.5f, true, 0, 0, monster_role};
+}
+
 TEST_F(EngineTest, PhysicsContactsReachBothObjectsWithTheOtherTag) {
   Probe *bomb = nullptr, *monster = nullptr;
-  Load([&](Scene& sc) {
-    bomb = AddProbe(sc, "bomb");
-    bomb->object().tag = "bomb";
-    bomb->object().local_position = {0, 1.5f, 0};
-    bomb->object().body_def = BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.2f, 0.2f, 0.2f, true, 1};
-    monster = AddProbe(sc, "monster");
-    monster->object().tag = "monster";
-    monster->object().body_def = BodyDef{BodyKind::Dynamic, ShapeKind::Box, 0, 0, 0, 0.5f, 0.5f, 0.5f, true, 0};
-  });
+  Load([&](Scene& sc) { PlaceBombAboveMonster(sc, &bomb, &monster, BodyRole::Field, BodyRole::Field); });
   for (int i = 0; i < 60; ++i) engine->RunFrame(1 / 60.f);
   EXPECT_NE(std::find(log.begin(), log.end(), "bomb contact monster"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "monster contact bomb"), log.end());
   EXPECT_LT(bomb->object().WorldPosition().y, 1.0f);  // it fell
   EXPECT_EQ(monster->object().WorldPosition().y, 0.0f);  // gravity 0: it stays
+}
+
+TEST_F(EngineTest, HiddenObjectsBodyIsOutOfTheWorldUntilShown) {
+  // A hidden bomb hangs where it was placed, and a hidden monster is passed through; shown again,
+  // each takes part from the next step.
+  Probe *bomb = nullptr, *monster = nullptr;
+  Load([&](Scene& sc) { PlaceBombAboveMonster(sc, &bomb, &monster, BodyRole::Projectile, BodyRole::Target); });
+  bomb->object().SetActive(false);
+  monster->object().SetActive(false);
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1 / 60.f);
+  EXPECT_EQ(bomb->object().WorldPosition().y, 1.5f);
+  bomb->object().SetActive(true);
+  for (int i = 0; i < 60; ++i) engine->RunFrame(1 / 60.f);
+  EXPECT_LT(bomb->object().WorldPosition().y, -1.0f);  // fell through the hidden monster
+  EXPECT_EQ(std::count(log.begin(), log.end(), "bomb contact monster"), 0);
+  // Shown again where the bomb now hangs: met on the next step.
+  bomb->object().SetActive(false);
+  monster->object().SetWorldPosition(bomb->object().WorldPosition());
+  monster->object().SetActive(true);
+  bomb->object().SetActive(true);
+  engine->RunFrame(1 / 50.f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "bomb contact monster"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "monster contact bomb"), 1);
 }
 
 TEST(RandomTest, RangesIncludeTheRightBoundsAndDictatedDrawsAreChecked) {

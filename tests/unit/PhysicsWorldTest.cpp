@@ -321,6 +321,131 @@ TEST_F(PhysicsWorldTest, RejectsBodiesThatWouldPoisonTheWorld) {
   EXPECT_LT(Y(bomb), -4);
 }
 
+// Bombs and bullets as the field makes them: projectiles; the ground and the monster: targets.
+BodyDef As(BodyDef def, BodyRole role) {
+  def.role = role;
+  return def;
+}
+
+TEST_F(PhysicsWorldTest, ProjectilesMeetOnlyTargetsNeverEachOther) {
+  world_.Create(As(Ground(), BodyRole::Target), kGround);
+  world_.Create(As(Monster(0, 2), BodyRole::Target), kMonster);
+  // A stone of a death effect: a field body, which lands on the ground but no bomb ever meets.
+  constexpr uint64_t kStone = 500;
+  world_.Create(Box(BodyKind::Dynamic, 0.5f, 4, 0.16f, 0.16f, false, 1), kStone);
+  // A column of bombs falling on top of one another, and bullets of another group among them, all
+  // overlapping from the start; half of the column misses the monster.
+  constexpr int kBombs = 40;
+  for (int i = 0; i < kBombs; ++i) {
+    BodyDef bomb = As(Bomb(i < kBombs / 2 ? 0.0f : 2.0f, 5 + 0.05f * i), BodyRole::Projectile);
+    bomb.group = -1;
+    world_.Create(bomb, uint64_t(i));
+    BodyDef bullet = As(Bullet(0.1f, 5 + 0.05f * i), BodyRole::Projectile);
+    bullet.group = -2;
+    world_.Create(bullet, 1000 + uint64_t(i));
+  }
+  const std::vector<ContactPair> out = Run(3);
+  for (const ContactPair& p : out) {
+    const bool a_target = p.a == kGround || p.a == kMonster;
+    const bool b_target = p.b == kGround || p.b == kMonster;
+    EXPECT_TRUE(a_target || b_target) << p.a << " met " << p.b;
+  }
+  for (int i = 0; i < kBombs; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Count(out, uint64_t(i), kMonster), i < kBombs / 2 ? 1 : 0);
+    EXPECT_EQ(Count(out, uint64_t(i), kGround), 1);
+    EXPECT_EQ(Count(out, uint64_t(i), kStone), 0);
+  }
+  EXPECT_EQ(Count(out, kStone, kGround), 1);
+}
+
+TEST_F(PhysicsWorldTest, ProjectilePairsComeOldestFirstAfterTheOthers) {
+  // Three bombs and a bullet made overlapping the monster, a crate on the ground: one step reports
+  // the crate first, then the projectiles in the order they were made, each with its targets oldest
+  // first; the monster's hits therefore come in launch order, whatever the order of pairing.
+  world_.Create(As(Ground(), BodyRole::Target), kGround);
+  world_.Create(As(Monster(0, 1.6f), BodyRole::Target), kMonster);
+  world_.Create(Box(BodyKind::Dynamic, 3, 0.75f, 0.3f, 0.3f, false, 1), 7);
+  world_.Create(As(Bomb(0.2f, 1.6f), BodyRole::Projectile), 1);
+  world_.Create(As(Bullet(0, 1.3f), BodyRole::Projectile), 2);
+  world_.Create(As(Bomb(-0.2f, 0.6f), BodyRole::Projectile), 3);  // on the monster and the ground
+  world_.Create(As(Bomb(0, 2), BodyRole::Projectile), 4);
+  std::vector<ContactPair> out;
+  world_.Step(kDt, &out);
+  const std::vector<std::pair<uint64_t, uint64_t>> want = {
+      {7, kGround}, {1, kMonster}, {2, kMonster}, {3, kGround}, {3, kMonster}, {4, kMonster}};
+  ASSERT_EQ(out.size(), want.size());
+  EXPECT_EQ(Count(out, 7, kGround), 1);
+  for (size_t i = 1; i < want.size(); ++i) {
+    EXPECT_EQ(out[i].a, want[i].first) << i;
+    EXPECT_EQ(out[i].b, want[i].second) << i;
+  }
+}
+
+TEST_F(PhysicsWorldTest, ProjectileFallsExactlyAsAFieldBodyOfTheSameShape) {
+  // The same bomb as a field body (moved by the physics engine) and as a projectile, falling long
+  // enough to reach the per-step speed limit, and one thrown sideways: the same numbers, step by step.
+  struct Case {
+    const char* name;
+    BodyDef def;
+    float vx, vy;
+  };
+  const Case cases[] = {{"circle", Bomb(0.3f, 2), 0, 0},
+                        {"box", Box(BodyKind::Dynamic, -1, 3, 0.2f, 0.26f, true, 1), 0, 0},
+                        {"thrown", Box(BodyKind::Dynamic, 0, 0, 0.2f, 0.26f, true, 0.5f), 3, 4},
+                        {"kinematic", Box(BodyKind::Kinematic, 0, 0, 0.1f, 0.1f, true, 1), -2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const BodyId field = world.Create(c.def, 1);
+    const BodyId projectile = world.Create(As(c.def, BodyRole::Projectile), 2);
+    world.SetVelocity(field, c.vx, c.vy);
+    world.SetVelocity(projectile, c.vx, c.vy);
+    for (int i = 0; i < 400; ++i) {
+      world.Step(kDt, nullptr);
+      float fx = 0, fy = 0, fa = 0, px = 1, py = 1, pa = 1;
+      world.GetTransform(field, &fx, &fy, &fa);
+      world.GetTransform(projectile, &px, &py, &pa);
+      ASSERT_EQ(fx, px) << "step " << i;
+      ASSERT_EQ(fy, py) << "step " << i;
+      ASSERT_EQ(fa, pa) << "step " << i;
+    }
+    EXPECT_EQ(world.IsDynamic(projectile), c.def.kind == BodyKind::Dynamic);
+  }
+}
+
+TEST_F(PhysicsWorldTest, BodyOutOfTheWorldNeitherMovesNorMeetsUntilPutBack) {
+  for (const BodyRole role : {BodyRole::Field, BodyRole::Projectile}) {
+    SCOPED_TRACE(int(role));
+    PhysicsWorld world;
+    const BodyId monster = world.Create(As(Monster(0, 0), BodyRole::Target), kMonster);
+    const BodyId bomb = world.Create(As(Bomb(0, 0.5f), role), kBomb);
+    const BodyId spare = world.Create(As(Monster(0, 0), BodyRole::Target), kMonster + 1);
+    world.SetEnabled(bomb, false);
+    world.SetEnabled(spare, false);
+    std::vector<ContactPair> out;
+    for (int i = 0; i < 25; ++i) world.Step(kDt, &out);
+    EXPECT_TRUE(out.empty());
+    float y = 0;
+    world.GetTransform(bomb, nullptr, &y, nullptr);
+    EXPECT_EQ(y, 0.5f);
+    // Back in, overlapping the monster where it was left: reported on the next step; the spare
+    // stays out and is never met.
+    world.SetEnabled(bomb, true);
+    world.Step(kDt, &out);
+    EXPECT_EQ(Count(out, kBomb, kMonster), 1);
+    EXPECT_EQ(out.size(), 1u);
+    // Out and back in while still overlapping: a new meeting.
+    world.SetEnabled(monster, false);
+    world.Step(kDt, &out);
+    world.SetEnabled(monster, true);
+    world.Step(kDt, &out);
+    EXPECT_EQ(Count(out, kBomb, kMonster), 2);
+    EXPECT_EQ(Count(out, kBomb, kMonster + 1), 0);
+    world.SetEnabled(-5, false);  // an unknown id is ignored
+  }
+}
+
 TEST_F(PhysicsWorldTest, TransformKeepsVelocity) {
   const BodyId bullet = world_.Create(Bullet(0, 0), kBullet);
   world_.SetVelocity(bullet, 2, -1);

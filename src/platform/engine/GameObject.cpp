@@ -51,10 +51,18 @@ void GameObject::WorldTransform(Vec3* position, Quat* rotation, Vec3* scale) con
   Vec3 p;
   Quat r;
   Vec3 s{1, 1, 1};
+  // Most of the field never turns: an unturned level skips the rotation's arithmetic, which would
+  // give the same numbers.
+  auto unturned = [](const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; };
+  bool turned = false;
   for (int i = n - 1; i >= 0; --i) {
     const GameObject* o = chain[i];
-    p = p + r.Rotate(Scale(s, o->local_position));
-    r = r * o->local_rotation;
+    const Vec3 step = Scale(s, o->local_position);
+    p = p + (turned ? r.Rotate(step) : step);
+    if (!unturned(o->local_rotation)) {
+      r = turned ? r * o->local_rotation : o->local_rotation;
+      turned = !unturned(r);
+    }
     s = Scale(s, o->local_scale);
   }
   if (position) *position = p;

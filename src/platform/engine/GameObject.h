@@ -114,6 +114,7 @@ class GameObject {
   bool removed_ = false;
   bool moved_ = false;
   BodyId body_ = -1;
+  bool body_enabled_ = true;  // whether the body takes part in the world (the object is shown)
   float body_x_ = 0, body_y_ = 0;  // where the body was when last synced with the object
 };
 

@@ -4,6 +4,10 @@
 // Contacts found during a step are collected and handed out after it, so nothing is placed or removed
 // while the world is locked. A pair reports a contact only if at least one body is dynamic; a body
 // whose only fixture is a trigger falls through the ground but still reports touching it.
+//
+// Bombs and bullets are projectiles: they meet targets (monsters, the ground) and nothing else, not
+// each other and not the stones of a death effect. The world never pairs them with one another, so a
+// step costs in proportion to the projectiles in flight, however closely they fall together.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +16,9 @@ namespace bombard::platform {
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
 enum class ShapeKind : uint8_t { Box, Circle };
+// Whom a body meets. A field body (a stone, a test body) meets field bodies and targets; a target
+// meets everything; a projectile meets targets only, and never pushes (it is always a trigger).
+enum class BodyRole : uint8_t { Field, Target, Projectile };
 
 struct BodyDef {
   BodyKind kind = BodyKind::Dynamic;
@@ -22,8 +29,10 @@ struct BodyDef {
   float radius = 0.5f;          // circle
   bool trigger = true;          // reports contacts without pushing back
   float gravity_scale = 1;
-  // Bodies that share a negative group never touch each other (bombs in flight among themselves).
+  // Bodies that share a negative group never touch each other; bodies that share a positive one
+  // always do (when their roles meet).
   int16_t group = 0;
+  BodyRole role = BodyRole::Field;
 };
 
 using BodyId = int32_t;  // -1 is no body
@@ -58,9 +67,16 @@ class PhysicsWorld {
   // unknown id.
   void GetTransform(BodyId id, float* x, float* y, float* angle) const;
   bool IsDynamic(BodyId id) const;  // false for an unknown id
+  // Takes a body out of the world or puts it back (bodies start in it). Out of the world it keeps
+  // its place and velocity but neither moves nor touches anything; put back, what it overlaps is
+  // reported on the next step. Unknown ids are ignored.
+  void SetEnabled(BodyId id, bool enabled);
 
-  // Advances by `dt` seconds and appends each pair that began touching during the step to `out`,
-  // in the order found; `a` and `b` of a pair come in no fixed order. A pair is reported once until
+  // Advances by `dt` seconds and appends each pair that began touching during the step to `out`:
+  // pairs touching where the bodies stand as the step begins (made, moved by code, or carried there
+  // by the last step), before anything moves. First the pairs of field bodies and targets, in the
+  // order found, `a` and `b` in no fixed order; then each projectile's, the projectiles oldest first
+  // and each one's targets oldest first, with the projectile as `a`. A pair is reported once until
   // it separates. A negative or non-finite `dt` steps by 0 (contacts are still found).
   void Step(float dt, std::vector<ContactPair>* out);
   int BodyCount() const;

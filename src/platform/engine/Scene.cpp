@@ -294,6 +294,7 @@ void Scene::MakeBody(GameObject* o) {
   d.half_h *= std::abs(s.y);
   d.radius *= std::max(std::abs(s.x), std::abs(s.y));
   o->body_ = physics_->Create(d, o->id_);
+  o->body_enabled_ = true;
   o->body_x_ = d.x;
   o->body_y_ = d.y;
   o->moved_ = false;
@@ -302,8 +303,14 @@ void Scene::MakeBody(GameObject* o) {
 
 void Scene::SyncBodiesBeforeStep() {
   // Only bodies moved by code follow their object; moving a body makes the world look for new
-  // contacts, so nothing else is touched.
+  // contacts, so nothing else is touched. A hidden object's body stays out of the world: it neither
+  // moves nor meets anything until the object is shown again (the field's spare grounds, a closed
+  // screen's bodies).
   for (GameObject* o : bodied_) {
+    if (o->body_enabled_ != o->visible_) {
+      o->body_enabled_ = o->visible_;
+      physics_->SetEnabled(o->body_, o->visible_);
+    }
     if (o->moved_) {
       Vec3 p;
       Quat r;
