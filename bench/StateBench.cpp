@@ -45,28 +45,39 @@ Fixture& F() {
   return f;
 }
 
+// The baseline of a property read: an object holding a pointer to a table of values, and the value
+// really loaded. Handed the element itself, or a copy of it, DoNotOptimize lets the compiler pass
+// the element's address and never load it; a volatile read is exactly one load.
+struct Holder {
+  const std::vector<float>* table;
+};
+
+inline void PlainRead(Holder* p) {
+  benchmark::DoNotOptimize(p);
+  const float v = *static_cast<const volatile float*>(&(*p->table)[7]);
+  benchmark::DoNotOptimize(v);
+}
+
+// A property read as the game makes it: the value is chosen by the slot's type, so it is loaded.
+inline void PropertyRead(DataController* p) {
+  benchmark::DoNotOptimize(p);
+  const float v = p->Gold();
+  benchmark::DoNotOptimize(v);
+}
+
 void BM_PlainArrayRead(benchmark::State& state) {
-  // The same access path as a property read: an object holding a pointer to a table of values.
-  struct Holder {
-    const std::vector<float>* table;
-  };
   std::vector<float> values(184, 1.0f);
   Holder h{&values};
-  Holder* p = &h;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize((*p->table)[7]);
-  }
+  for (auto _ : state) PlainRead(&h);
 }
 BENCHMARK(BM_PlainArrayRead);
 
+// Beside BM_PlainArrayRead, its baseline in the same run: the same loop and the same loads of a
+// pointer held by an object, plus the slot's type check.
 void BM_PropertyRead(benchmark::State& state) {
   (void)F();
   DataController* p = &DataController::Instance();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(p->Gold());
-  }
+  for (auto _ : state) PropertyRead(p);
 }
 BENCHMARK(BM_PropertyRead);
 

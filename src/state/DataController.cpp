@@ -36,7 +36,6 @@ void DataController::Describe(platform::Describer<DataController>& d) {
 
 DataController::DataController(const DataController& other) : Behaviour(other) {
   store_ = other.store_;
-  slots_ = other.slots_;
   scene_ = nullptr;
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = other.keys_[i];
   for (auto& row : family_)
@@ -54,7 +53,6 @@ void DataController::Created() {
 
 void DataController::Bind(platform::SettingsStore* store) {
   store_ = store;
-  slots_ = &store->Slots();
   for (int i = 0; i < kKeyCount; ++i) keys_[i] = store->Key(kKeys[i].name);
   for (auto& row : family_)
     for (auto& k : row) k = StoreKey{};

@@ -94,12 +94,13 @@ class DataController : public platform::Behaviour {
   // A value stored in the other type (a tool or an older save wrote it so) still reads as the
   // stored value rather than silently as the default.
   float ReadNumber(KeyIndex k, float def) const {
-    const platform::StoreSlot& s = slots_->data()[keys_[k].index];
+    // Every key of the table is resolved when the controller binds, so its slot is always there.
+    const platform::StoreSlot& s = *keys_[k].slot;
     if (s.type == platform::StoredType::Number) return s.number;
     return s.type == platform::StoredType::Integer ? float(s.integer) : def;
   }
   int32_t ReadInteger(KeyIndex k, int32_t def) const {
-    const platform::StoreSlot& s = slots_->data()[keys_[k].index];
+    const platform::StoreSlot& s = *keys_[k].slot;
     if (s.type == platform::StoredType::Integer) return s.integer;
     if (s.type == platform::StoredType::Number && s.number > -2147483648.0f && s.number < 2147483648.0f)
       return int32_t(s.number);  // truncated toward zero, as every stored index is
@@ -116,7 +117,6 @@ class DataController : public platform::Behaviour {
 
   static constexpr int kFamilyCache = 64;
   platform::SettingsStore* store_ = nullptr;
-  const std::vector<platform::StoreSlot>* slots_ = nullptr;  // the store's slot table
   platform::Scene* scene_ = nullptr;
   platform::StoreKey keys_[kKeyCount];
   mutable platform::StoreKey family_[4][kFamilyCache];

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -126,7 +127,7 @@ struct NameHash {
 
 struct SettingsStore::Impl {
   std::string path;
-  std::vector<Slot> slots;
+  std::deque<Slot> slots;  // grows at the end only, so a slot never moves
   std::vector<std::string> names;
   std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> byName;
   std::vector<int32_t> dirty;  // slots written since the last Commit
@@ -167,7 +168,7 @@ struct SettingsStore::Impl {
   }
 };
 
-SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), slots_(&impl_->slots) {}
+SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SettingsStore::~SettingsStore() {
   std::string error;
@@ -279,7 +280,6 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  impl->slots.reserve(rows.size());
   impl->byName.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     Slot slot;
@@ -338,12 +338,12 @@ void SettingsStore::FoldInRecovery() {
 
 StoreKey SettingsStore::Key(std::string_view name) {
   auto it = impl_->byName.find(name);
-  if (it != impl_->byName.end()) return StoreKey{it->second};
+  if (it != impl_->byName.end()) return StoreKey{it->second, &impl_->slots[static_cast<size_t>(it->second)]};
   const auto index = static_cast<int32_t>(impl_->slots.size());
-  impl_->slots.emplace_back();
+  const Slot& slot = impl_->slots.emplace_back();
   impl_->names.emplace_back(name);
   impl_->byName.emplace(impl_->names.back(), index);
-  return StoreKey{index};
+  return StoreKey{index, &slot};
 }
 
 bool SettingsStore::Has(StoreKey key) const {

@@ -14,12 +14,6 @@
 
 namespace bombard::platform {
 
-// A resolved key: an index into the store's slot table. Resolve once, then every read is an array read.
-struct StoreKey {
-  int32_t index = -1;
-  bool valid() const { return index >= 0; }
-};
-
 enum class StoredType : uint8_t { Absent = 0, Number = 1, Integer = 2 };
 
 // One key's value in memory.
@@ -28,6 +22,14 @@ struct StoreSlot {
   bool dirty = false;
   int32_t integer = 0;
   float number = 0.0f;
+};
+
+// A resolved key: its index in the store's slot table and the slot itself, which stays where it is
+// for the life of the store. Resolve once, then every read is one load of the slot.
+struct StoreKey {
+  int32_t index = -1;
+  const StoreSlot* slot = nullptr;
+  bool valid() const { return index >= 0; }
 };
 
 // Something about the store the player or the log should hear of; the game itself goes on.
@@ -77,15 +79,13 @@ class SettingsStore {
   // array read.
   float GetFloat(StoreKey key, float fallback) const {
     // Handles come from Key() of this store and slots never go away, so only "no key" is checked.
-    if (key.index < 0) return fallback;
-    const StoreSlot& s = slots_->data()[key.index];
-    return s.type == StoredType::Number ? s.number : fallback;
+    if (!key.slot) return fallback;
+    return key.slot->type == StoredType::Number ? key.slot->number : fallback;
   }
   // The stored integer, or `fallback` when absent or not an integer.
   int32_t GetInt(StoreKey key, int32_t fallback) const {
-    if (key.index < 0) return fallback;
-    const StoreSlot& s = slots_->data()[key.index];
-    return s.type == StoredType::Integer ? s.integer : fallback;
+    if (!key.slot) return fallback;
+    return key.slot->type == StoredType::Integer ? key.slot->integer : fallback;
   }
   // A value that is not a finite number is refused (the old value stays) with a notice.
   void SetFloat(StoreKey key, float value);
@@ -99,10 +99,6 @@ class SettingsStore {
   void SetFloat(std::string_view name, float v) { SetFloat(Key(name), v); }
   void SetInt(std::string_view name, int32_t v) { SetInt(Key(name), v); }
   void Remove(std::string_view name) { Remove(Key(name)); }
-
-  // The slot table itself, for a facade that reads a resolved key without a call: valid for the life
-  // of the store (the table grows, so index it afresh each time).
-  const std::vector<StoreSlot>& Slots() const { return *slots_; }
 
   // Names of every present key, sorted.
   std::vector<std::string> PresentKeys() const;
@@ -138,7 +134,6 @@ class SettingsStore {
   explicit SettingsStore(std::unique_ptr<Impl> impl);
   void FoldInRecovery();
   std::unique_ptr<Impl> impl_;
-  const std::vector<StoreSlot>* slots_;  // the slot table inside impl_
 };
 
 // Whether writing `path` would write over the store at `storePath` or one of the files SQLite and the
