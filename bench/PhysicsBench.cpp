@@ -1,6 +1,6 @@
-// Cost of one 1/50 s physics step on the battle field with 1, 10 and 30 bombs falling onto the
-// ground and the monster, each beside an empty world's step timed in the same run (`baseline_ns`,
-// and the ratio `x_baseline`).
+// Cost of one 1/50 s physics step on the battle field with 1 to 800 bombs falling onto the ground
+// and the monster, each beside an empty world's step timed in the same run (`baseline_ns`, and the
+// ratio `x_baseline`); `ns_per_bomb` is what each bomb adds, flat when the cost grows linearly.
 #include "platform/engine/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -110,8 +110,9 @@ void BM_FieldStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
   state.counters["baseline_ns"] = baseline;
   state.counters["x_baseline"] = step_ns / baseline;
+  state.counters["ns_per_bomb"] = (step_ns - baseline) / n;
 }
-BENCHMARK(BM_FieldStep)->Arg(1)->Arg(10)->Arg(30);
+BENCHMARK(BM_FieldStep)->Arg(1)->Arg(10)->Arg(30)->Arg(120)->Arg(240)->Arg(800);
 
 }  // namespace
 }  // namespace bombard::platform
