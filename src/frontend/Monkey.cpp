@@ -81,6 +81,7 @@ class Monkey {
   // sometimes anywhere on the canvas. Its scenario address, or empty.
   std::string Target() {
     const platform::Scene* scene = session_.engine().scene();
+    target_id_ = 0;
     if (!scene) return "";
     float x = Uniform(0, kCanvasW), y = Uniform(0, kCanvasH);
     if (Pick(10) < 8) {
@@ -95,7 +96,19 @@ class Monkey {
     const GameObject* hit = ScreenLayout::ControlAt(*scene, x, y);
     std::string address = hit ? SessionRecorder::AddressOf(*scene, *hit) : "";
     if (!address.empty()) touched_.insert(address);
+    target_scene_ = scene;
+    target_id_ = hit ? hit->id() : 0;
     return address;
+  }
+
+  // The address of the control Target() gave last, as it is named now (an older copy of its class
+  // may have gone), or empty once it is gone: a finger let go over a coin picked up meanwhile
+  // releases nothing.
+  std::string TargetNow() {
+    const platform::Scene* scene = session_.engine().scene();
+    if (!scene || scene != target_scene_ || !target_id_) return "";
+    const GameObject* o = scene->ById(target_id_);
+    return o && !o->removed() ? SessionRecorder::AddressOf(*scene, *o) : "";
   }
 
   // A value a stored key should never hold: negative, huge, fractional, or of the other type.
@@ -119,8 +132,9 @@ class Monkey {
     if (roll < 42) {  // a press, held for a while, then let go
       const std::string t = Target();
       if (t.empty()) return Do("frames 1");
-      return Do("press " + t) && Do("frames " + std::to_string(1 + Pick(90))) && Do("release " + t) &&
-             Do("frames 1");
+      if (!Do("press " + t) || !Do("frames " + std::to_string(1 + Pick(90)))) return false;
+      const std::string now = TargetNow();
+      return (now.empty() || Do("release " + now)) && Do("frames 1");
     }
     if (roll < 52) {
       static const char* keys[] = {"back", "left", "right"};
@@ -200,6 +214,8 @@ class Monkey {
   std::vector<std::string> lines_;
   std::set<std::string> corrupted_;
   std::set<std::string> touched_;
+  const platform::Scene* target_scene_ = nullptr;  // where the last target was found
+  uint64_t target_id_ = 0;                          // and its object, 0 when none
   int64_t done_ = 0, frames_ = 0;
 };
 
