@@ -1,0 +1,354 @@
+// How the window looks: faces in the colours the scene gives them, locks and covers beside the labels
+// they guard, the fight's numbers beside their bars, dialogs above the field, menu panels that leave
+// the attack at hand, and drawing only what changed giving the pixels of a whole redraw.
+#include "FrontendFixture.h"
+
+namespace bombard::frontend {
+namespace {
+
+TEST_F(FrontendTest, FacesTakeTheTintTheSceneGivesAndSlotsNotOwnedLookUnavailable) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(30);
+  struct Case {
+    const char* op;
+    int32_t arg;
+    int menu;  // the menu to open first, -1 none
+    platform::Color tint;
+    bool grey;  // drawn as unavailable
+  } cases[] = {
+      {"launch_bomb", -1, -1, {0xd9, 0x44, 0x3a, 255}, false},
+      {"StartFever", -1, -1, {0xff, 0x8a, 0x1c, 255}, false},
+      {"Select_bomb", 0, 1, {0x3f, 0x7f, 0xd9, 255}, false},    // the first bomb is owned
+      {"synthesis_bomb", 0, 1, {0x8a, 0x4f, 0xd9, 255}, false},
+      {"Select_bomb", 3, 1, {}, true},                          // a "???" slot
+      {"synthesis_bomb", 3, 1, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.arg));
+    if (c.menu >= 0 && !ControlFor(c.op, c.arg)) Click(*ControlFor("MainMenuOpen", c.menu));
+    GameObject* control = c.arg >= 0 ? ControlFor(c.op, c.arg) : ControlFor(c.op);
+    ASSERT_TRUE(control);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(game_->ReadFrame(&pixels, &w, &h));
+    const uint32_t p = FaceColour(pixels, w, ScreenLayout::BoxOf(*control));
+    const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
+    if (c.grey) {
+      EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 12) << std::hex << p;
+      EXPECT_LT(r + g + b, 3 * 140) << std::hex << p;
+      continue;
+    }
+    // Within a fifth of the tint on every channel: lit from above, darker below, but that colour.
+    for (auto [got, want] : {std::pair{r, int(c.tint.r)}, {g, int(c.tint.g)}, {b, int(c.tint.b)}})
+      EXPECT_NEAR(got, want, 0.2 * 255) << std::hex << p << " for tint " << c.tint.Hex();
+  }
+}
+
+TEST_F(FrontendTest, LocksAndCoversStandClearOfTheLabelsTheyGuard) {
+  Open();
+  game_->store().SetFloat("Monster_Count", 20);  // the boss can be called: its control shows
+  Load();
+  CloseHelp();
+  Click(*ControlFor("MainMenuOpen", 0));  // the upgrade screen, drone lines covered
+  auto inside = [](const ScreenBox& c, const ScreenBox& g) {
+    return c.left() >= g.left() && c.top() >= g.top() && c.left() + c.w <= g.left() + g.w && c.top() + c.h <= g.top() + g.h;
+  };
+  // Shows the covers at `paths`, draws, and checks every lock icon and cover against every label.
+  auto check = [&](std::vector<std::string> paths, size_t at_least) {
+    SCOPED_TRACE(paths.front());
+    std::vector<GameObject*> covers;
+    for (const std::string& path : paths) {
+      GameObject* o = Scene().FindPath(path);
+      ASSERT_TRUE(o) << path;
+      o->SetActive(true);
+      covers.push_back(o);
+    }
+    Frames(2);
+    Draw();
+    std::vector<GameObject*> order;
+    ScreenLayout::DrawOrder(Scene(), &order);
+    std::map<const GameObject*, size_t> drawn_at;
+    for (size_t i = 0; i < order.size(); ++i) drawn_at[order[i]] = i;
+    struct Guard {
+      GameObject* o;
+      ScreenBox box;
+      bool icon;
+    };
+    std::vector<Guard> guards;
+    for (GameObject* o : order)
+      if (o->image && o->image->picture == "Lock") guards.push_back({o, ScreenLayout::BoxOf(*o), true});
+    for (GameObject* c : covers) guards.push_back({c, ScreenLayout::BoxOf(*c), false});
+    EXPECT_GE(guards.size(), at_least);
+    int labels = 0;
+    for (const auto& l : game_->renderer().labels()) {
+      if (l.object->label->text.empty()) continue;
+      ++labels;
+      const ScreenBox box = ScreenLayout::BoxOf(*l.object);
+      // Where the text itself lands in its box.
+      const float tw = float(l.fit.width), th = float(l.fit.height);
+      const float x0 =
+          l.object->label->align < 0 ? box.left() : l.object->label->align > 0 ? box.left() + box.w - tw : box.cx - tw / 2;
+      const float y0 = box.cy - th / 2;
+      const GameObject* control = l.object;
+      while (control && !control->button) control = control->parent();
+      const ScreenBox cbox = control ? ScreenLayout::BoxOf(*control) : ScreenBox{};
+      // Under a (nearly) opaque cover that hides its control whole, a label is meant to be hidden.
+      bool hidden = false;
+      for (const Guard& g : guards)
+        hidden = hidden || (control && !g.icon && g.o->image && g.o->image->color.a >= 224 &&
+                            drawn_at[g.o] > drawn_at[l.object] && inside(cbox, g.box));
+      if (hidden) continue;
+      for (const Guard& g : guards) {
+        if (drawn_at[g.o] < drawn_at[l.object]) continue;  // the text is drawn over it
+        bool own = false;                                   // a cover's own text sits on it
+        for (const GameObject* a = l.object; a && !own; a = a->parent()) own = a == g.o;
+        if (own) continue;
+        // A see-through cover may lie over the control it covers whole; a lock icon never over text.
+        if (!g.icon && control && inside(cbox, g.box)) continue;
+        const ScreenBox& b = g.box;
+        const bool overlap = x0 < b.left() + b.w && b.left() < x0 + tw && y0 < b.top() + b.h && b.top() < y0 + th;
+        EXPECT_FALSE(overlap) << g.o->Path() << " lies over the text \"" << l.object->label->text << "\" of "
+                              << l.object->Path();
+      }
+    }
+    EXPECT_GT(labels, 20);
+    for (GameObject* c : covers) c->SetActive(false);
+  };
+  GameObject* drone_covers = Scene().FindPath("Canvas/Menu/Strengthen/DroneLocks");
+  ASSERT_TRUE(drone_covers);
+  std::vector<std::string> overlays = {"Canvas/Overlays/HideBattle", "Canvas/Overlays/HideAutoClick",
+                                       "Canvas/Overlays/lockBoss2"};
+  for (GameObject* c : drone_covers->children()) overlays.push_back(c->Path());
+  check(overlays, 12);  // six covers, a lock on each
+  // The map entry's cover lies over the map entry.
+  const ScreenBox entry = ScreenLayout::BoxOf(*ControlFor("MainMenuOpen", 2));
+  const ScreenBox cover = ScreenLayout::BoxOf(*Scene().FindPath("Canvas/Overlays/HideBattle"));
+  EXPECT_TRUE(inside(entry, cover)) << "the map entry at " << entry.cx << "," << entry.cy << " is not under its cover";
+  check({"Canvas/DungeonFrame/DungeonLock"}, 3);
+}
+
+TEST_F(FrontendTest, TheFightsNumbersAreWrittenBesideTheirBars) {
+  Open();
+  game_->store().SetFloat("Monster_Count", 20);  // the boss can be called
+  Load();
+  CloseHelp();
+  Frames(5);
+  // The text a readout named `name` shows, and what its bar's value should read as.
+  auto readout = [&](const char* name) -> std::pair<std::string, std::string> {
+    for (GameObject* o : Scene().Objects())
+      if (BarReadout* r = o->visible() && o->name == name ? o->Get<BarReadout>() : nullptr)
+        if (r->bar && r->bar->slider && o->label) return {o->label->text, BarReadout::Text(r->bar->slider->value, r->seconds)};
+    return {"", "(none)"};
+  };
+  auto [hp, want_hp] = readout("Hp_Text");
+  EXPECT_EQ(hp, want_hp) << "the monster's hit points are not on its bar";
+  EXPECT_FALSE(hp.empty());
+  GameObject* boss = ControlFor("Boss");
+  ASSERT_TRUE(boss);
+  Click(*boss);
+  Frames(70);  // a second and more of the fight
+  auto [seconds, want_seconds] = readout("Seconds");
+  EXPECT_EQ(seconds, want_seconds);
+  EXPECT_TRUE(seconds == "29초" || seconds == "28초") << seconds;
+}
+
+TEST_F(FrontendTest, DialogsStandAboveFieldEffectsAndDimWhatIsBehind) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(10);
+  const Frame field = Draw();
+  PressKey(SDLK_ESCAPE);  // the quit dialog
+  Frames(2);
+  GameObject* dialog = Scene().FindPath("Canvas/Dialogs/QuitDialog");
+  ASSERT_TRUE(dialog && dialog->visible());
+  const ScreenBox box = ScreenLayout::BoxOf(*dialog);
+  const Frame plain = Draw();
+  // An explosion placed on the field, as a bomb leaves one, right where the dialog stands.
+  GameObject* blast = Scene().NewObject("Blast", nullptr);
+  const platform::Vec3 at = dialog->WorldPosition();
+  blast->local_position = {at.x, at.y, 0};
+  blast->width = blast->height = 3;  // world units: 300 canvas pixels
+  blast->image.emplace();
+  blast->image->picture = "Explosion";
+  const Frame blasted = Draw();
+  EXPECT_LT(Difference(plain, blasted, box), 0.5) << "the explosion shows through the dialog";
+  // Beside the dialog the field is dimmed.
+  ScreenBox above = box;
+  above.h = std::max(20.0f, box.top() - 100);
+  above.cy = 90 + above.h / 2;
+  double before = 0, now = 0;
+  for (const Frame* f : {&field, &plain}) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(above.top()); y < int(above.top() + above.h); ++y)
+      for (int x = 0; x < f->w; x += 4, ++n) sum += Luma(f->pixels[size_t(y) * f->w + x]);
+    (f == &field ? before : now) = sum / std::max(1, n);
+  }
+  EXPECT_LT(now, before * 0.7) << "the field behind the quit dialog is not dimmed";
+  // And the finger reaches nothing behind it.
+  GameObject* attack = ControlFor("launch_bomb");
+  ASSERT_TRUE(attack);
+  const ScreenBox a = ScreenLayout::BoxOf(*attack);
+  if (!box.Contains(a.cx, a.cy)) EXPECT_EQ(ScreenLayout::ControlAt(Scene(), a.cx, a.cy), nullptr);
+}
+
+// With any menu panel open the attack stays at hand: a control that drops bombs is drawn where a
+// click reaches it (the panel's compact one), a click on it drops a bomb, Space drops one too, and
+// the open panel's entry is marked on the menu bar. BOMBARD_SHOTS=DIR keeps a picture of each.
+TEST_F(FrontendTest, EveryMenuPanelLeavesTheAttackAtHandAndMarksItsEntry) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(30);
+  // The attack controls a finger reaches now, as the window hit-tests.
+  auto reachable = [&] {
+    std::vector<GameObject*> out;
+    for (GameObject* o : Scene().Objects()) {
+      if (!o->button || !o->visible()) continue;
+      for (const auto& b : o->button->on_tap)
+        if (b.op && b.op->name == "launch_bomb") {
+          const ScreenBox box = ScreenLayout::BoxOf(*o);
+          if (ScreenLayout::ControlAt(Scene(), box.cx, box.cy) == o) out.push_back(o);
+        }
+    }
+    return out;
+  };
+  const UIManager* shell = Scene().Find<UIManager>();
+  ASSERT_TRUE(shell);
+  GameObject* field_attack = Scene().FindPath("Canvas/Launcher/Attack");
+  ASSERT_TRUE(field_attack);
+  const char* shots = std::getenv("BOMBARD_SHOTS");
+  struct Screen {
+    std::string name;
+    GameObject* entry;
+    GameObject* panel;
+    std::string mark;  // the entry's mark
+  };
+  std::vector<Screen> screens;
+  const char* marks[] = {"Canvas/Shell/MainMenuBar/Strengthen/Open", "Canvas/Shell/MainMenuBar/Equipment/Open",
+                         "Canvas/Shell/MainMenuBar/Battle/Open",     "Canvas/Shell/MainMenuBar/Gotcha/Open",
+                         "Canvas/Shell/MainMenuBar/Relic/Open",      "Canvas/RewardsHud/MissionEntry/Open",
+                         "Canvas/RewardsHud/ShopEntry/Open",         "Canvas/Shell/SubMenu/SettingButton/Open"};
+  for (int i = 0; i < int(shell->MainMenu.size()); ++i)
+    screens.push_back({"panel" + std::to_string(i), ControlFor("MainMenuOpen", i), shell->MainMenu[size_t(i)], marks[i]});
+  screens.push_back({"buffs", ControlFor("Open"), Scene().FindPath("Canvas/AdBuff"), "Canvas/RewardsHud/BuffEntry/Open"});
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(s.entry && s.panel);
+    Click(*s.entry);
+    ASSERT_TRUE(s.panel->visible());
+    Frames(40);  // armed again
+    const std::vector<GameObject*> at_hand = reachable();
+    ASSERT_EQ(at_hand.size(), 1u) << "no attack control (or more than one) within reach over " << s.panel->Path();
+    EXPECT_NE(at_hand[0], field_attack) << "the panel leaves the battle screen's own control uncovered";
+    GameObject* mark = Scene().FindPath(s.mark);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->visible()) << "the open panel's entry is not marked";
+    if (shots && *shots) {
+      std::string error;
+      EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/attack-" + s.name + ".png", &error)) << error;
+    }
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    int before = Bombs();
+    Click(*at_hand[0]);
+    EXPECT_GT(Bombs(), before) << "a click on " << at_hand[0]->Path() << " dropped no bomb";
+    Frames(40);
+    before = Bombs();
+    PressKey(SDLK_SPACE);
+    EXPECT_GT(Bombs(), before) << "Space dropped no bomb over " << s.panel->Path();
+    if (s.name == "buffs") Click(*ControlFor("Close"));
+    else Click(*s.entry);
+    EXPECT_FALSE(s.panel->visible());
+    Frames(1);
+    EXPECT_FALSE(mark->visible()) << "the mark stayed after the panel closed";
+  }
+  // With nothing open, the battle screen's own control is the one at hand.
+  EXPECT_EQ(reachable(), std::vector<GameObject*>{field_attack});
+}
+
+// The window draws again only the parts of the canvas where something drawn changed. Frame after
+// frame of a recorded session (attacks, every menu screen opened and closed, the quit dialog), at
+// the canvas's own size and in the smaller first window, on the window's own pixels and on a canvas
+// texture (as a GPU draws), that gives the very pixels of drawing the whole scene afresh.
+TEST_F(FrontendTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
+  struct Case {
+    int w, h;
+    bool texture;
+  };
+  for (const auto& [w, h, texture] : {Case{720, 1280, false}, Case{486, 864, false}, Case{486, 864, true}}) {
+    const std::string name = std::to_string(w) + "x" + std::to_string(h) + (texture ? "-texture" : "");
+    SCOPED_TRACE(name);
+    game_.reset();
+    Open(7, (dir_ / ("session-" + name + ".scn")).string(), w, h, texture);
+    game_->store().SetFloat("Cash", 1e6f);
+    Load();
+    CloseHelp();
+    int64_t frames = 0, redrawn = 0, differing = 0;
+    std::string first_difference;
+    auto frame = [&] {
+      game_->PumpEvents();
+      game_->Step(kStep);
+      std::vector<uint32_t> drawn, whole;
+      int fw = 0, fh = 0;
+      ASSERT_TRUE(game_->ReadFrameAndWholeRedraw(&drawn, &whole, &fw, &fh)) << SDL_GetError();
+      ASSERT_EQ(fw, w);
+      ASSERT_EQ(fh, h);
+      ++frames;
+      redrawn += game_->renderer().redrawn_pixels();
+      for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != whole[i]) {
+          if (first_difference.empty())
+            first_difference = "frame " + std::to_string(frames) + " at " + std::to_string(i % w) + "," +
+                               std::to_string(i / w);
+          ++differing;
+          break;
+        }
+    };
+    auto tap = [&](GameObject* control) {
+      ASSERT_TRUE(control);
+      const ScreenBox b = ScreenLayout::BoxOf(*control);
+      game_->pointer().Down(-1, b.cx, b.cy);
+      frame();
+      game_->pointer().Up(-1, b.cx, b.cy);
+      frame();
+    };
+    auto attack = [&](int presses) {
+      for (int i = 0; i < presses; ++i) {
+        tap(ControlFor("launch_bomb"));
+        for (int f = 0; f < 6; ++f) frame();
+      }
+    };
+    frame();  // drawn whole: the first frame of the canvas
+    attack(6);
+    const int64_t attack_frames = frames, attack_redrawn = redrawn;
+    for (int32_t menu = 0; menu < int32_t(Scene().Find<UIManager>()->MainMenu.size()); ++menu) {
+      GameObject* entry = ControlFor("MainMenuOpen", menu);
+      if (!entry) continue;
+      tap(entry);
+      attack(1);
+      tap(ControlFor("MainMenuOpen", menu));
+    }
+    tap(ControlFor("MainMenuOpen", 3));  // the draw screen, and eleven bombs drawn
+    tap(ControlFor("Bomb_10_Choice"));
+    for (int f = 0; f < 125; ++f) frame();  // the eleven slots are shown after 2 s
+    tap(ControlFor("Exit"));
+    tap(ControlFor("MainMenuOpen", 3));
+    auto back = [&] { PressKey(SDLK_ESCAPE, frame); };
+    back();  // the quit dialog over the field
+    EXPECT_TRUE(Scene().FindPath("Canvas/Dialogs/QuitDialog")->visible());
+    attack(2);
+    back();
+    attack(2);
+    EXPECT_EQ(differing, 0) << "first at " << first_difference << " of " << frames << " frames";
+    // And it did draw less: while attacking, a small part of the canvas changes each frame.
+    EXPECT_LT(double(attack_redrawn), 0.5 * double(attack_frames) * w * h);
+    std::string error;
+    EXPECT_TRUE(game_->FinishRecording(&error)) << error;
+  }
+}
+
+}  // namespace
+}  // namespace bombard::frontend
