@@ -229,10 +229,11 @@ void ChildJob(benchmark::State& state) {
     fs::remove_all(dir);
   } else {  // a bare SDL window on the same renderer, drawing nothing
     Offscreen();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SetRendererHints(false);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
+    SDL_Window* win = SDL_CreateWindow("bare", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RenderSetLogicalSize(r, 720, 1280);
     for (int i = 0; i < 60; ++i) {
       SDL_RenderClear(r);
       SDL_RenderPresent(r);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "BareWindow.h"
 #include "TempStoreDir.h"
@@ -87,12 +88,13 @@ void BM_StartToIntroFirstFrame(benchmark::State& state) {
   state.counters["intro_first_frame_ms"] = intro_ms / double(n);
   state.counters["game_thread_cpu_ms"] = cpu_ms / double(n);
   state.counters["bare_sdl_ms"] = bare_ms / double(n);
-  state.counters["goal_ms"] = 100;
+  state.counters["goal_ms"] = 80;
 }
 BENCHMARK(BM_StartToIntroFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The last loading step asks for the game scene; the time until its first frame is drawn is what
-// the player waits beyond the bar's 2 s.
+// the player waits beyond the bar's 2 s. The bar runs at its own pace (a step each 20 ms), as the
+// player sees it, so what the game builds meanwhile in the background has that time.
 void BM_LoadingBarToGameFirstFrame(benchmark::State& state) {
   TwoCores pin;
   double ms = 0;
@@ -119,6 +121,7 @@ void BM_LoadingBarToGameFirstFrame(benchmark::State& state) {
         last_step = Ms(Clock::now() - t0);
       } else {
         game->Render();
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(20));  // the bar at its own pace
       }
     }
     if (!changed) return state.SkipWithError("the loading bar never ended");
@@ -126,7 +129,7 @@ void BM_LoadingBarToGameFirstFrame(benchmark::State& state) {
     ++n;
   }
   state.counters["bar_end_to_game_frame_ms"] = ms / double(n);
-  state.counters["goal_ms"] = 50;
+  state.counters["goal_ms"] = 40;
 }
 BENCHMARK(BM_LoadingBarToGameFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -211,20 +211,22 @@ class VirtualDisplay {
   Display* x_ = nullptr;
 };
 
-// The child that plays the bare window: clear and present every frame at 60 a second until told
-// to stop. Registered only in the child, which the measurement starts with BOMBARD_POWER_BARE=1.
+// The child that plays the bare window, with the game window's renderer settings: clear and present
+// every frame at 60 a second until told to stop. Registered only in the child, which the measurement starts with BOMBARD_POWER_BARE=1.
 void BareWindowChild(benchmark::State& state) {
   for (auto _ : state) {
   }
   int w = 0, h = 0;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SetRendererHints(false);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) _exit(1);
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
   GameWindow::DefaultWindowSize(usable.w, usable.h, &w, &h);
-  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!r) _exit(1);
+  SDL_RenderSetLogicalSize(r, 720, 1280);
   auto next = Clock::now();
   for (bool open = true; open;) {
     SDL_Event e;
@@ -305,7 +307,8 @@ void BM_WindowPower(benchmark::State& state) {
   state.counters["playing_xserver_%"] = playing_x;
   state.counters["hidden_xserver_%"] = hidden_x;
   state.counters["bare_xserver_%"] = bare_x;
-  state.counters["goal_shown_%"] = 8;
+  state.counters["goal_playing_%"] = 5;
+  state.counters["goal_shown_%"] = 1;
   state.counters["goal_hidden_%"] = 0.5;
   if (!resumed) state.SkipWithError("the game did not play on when shown again");
 }

@@ -37,6 +37,12 @@ bool PreferGpu() {
   return false;
 }
 
+void SetRendererHints(bool gpu) {
+  // Without a GPU the window's own framebuffer is far cheaper than a GL texture in software.
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::string* error, Failure* failure) {
   Failure dummy;
   if (!failure) failure = &dummy;
@@ -65,9 +71,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
 
   const bool gpu = !config.offscreen && PreferGpu();
   if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  // Without a GPU the window's own framebuffer is far cheaper than a GL texture in software.
-  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SetRendererHints(gpu);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Bombard");
   // SDL keeps the screen awake by default; here the game decides, through the sleep time-out.
@@ -122,6 +126,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
                  self->store_->Path().c_str());
   };
   w->engine_->on_store_notice = [self](const platform::StoreNotice& n) { self->ShowStoreNotice(n); };
+  // The game scene is built while the intro runs; its labels are laid out and rendered there too.
+  w->engine_->on_prepared = [self](const platform::Scene& s) { self->scene_renderer_->RenderTextsAhead(s); };
   w->engine_->TakeStoreReports();  // what opening the store found
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;

@@ -163,5 +163,7 @@ class GameWindow {
 
 // Whether this machine has a GPU the renderer should use (a DRM render node and no override).
 bool PreferGpu();
+// The SDL hints the game's window and renderer run with (before SDL_Init; SDL_Quit clears them).
+void SetRendererHints(bool gpu);
 
 }  // namespace bombard::frontend

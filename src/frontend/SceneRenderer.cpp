@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "frontend/art/ArtPainters.h"
 
@@ -108,6 +109,16 @@ constexpr Color kClear{16, 16, 24, 255};
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+// Texts are rendered at a scale rounded to eighths of an octave, so a label that grows or shrinks
+// as it animates reuses a few textures instead of rendering a new one every frame; and at the
+// window's own pixel size (`k` window pixels per canvas pixel), so the glyphs are drawn for the
+// pixels they land on rather than scaled. The rendered pixels per canvas pixel of a text in `b`.
+float TextScale(const ScreenBox& b, float k) {
+  const float q = std::max(1e-3f, b.px_per_unit);
+  const float kq = std::exp2(std::round(std::log2(q) * 8) / 8);
+  return kq / q * k;
+}
+
 }  // namespace
 
 uint64_t SceneRenderer::ObjectDigest(const GameObject& o, const ScreenBox& b) const {
@@ -195,6 +206,7 @@ bool SceneRenderer::FitCanvas() {
     else std::fprintf(stderr, "bombard: cannot make the canvas: %s\n", SDL_GetError());
   }
   canvas_w_ = w, canvas_h_ = h, k_ = k;
+  ahead_scale_.store(k);
   // The sized pictures and texts were made for the old scale.
   for (auto& [key, e] : sized_)
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -385,6 +397,32 @@ bool SceneRenderer::DrawAside(const platform::Scene& scene) {
   full_next_ = full_next;
   redrawn_pixels_ = redrawn;
   return true;
+}
+
+void SceneRenderer::RenderTextsAhead(const platform::Scene& scene) {
+  const float k = ahead_scale_.load();
+  if (!(k > 0)) return;
+  // The labels shown now, then those of the dialogs, which the scene's start may show (the help of
+  // a first start).
+  std::vector<GameObject*> order;
+  ScreenLayout::DrawOrder(scene, &order);
+  std::unordered_set<const GameObject*> shown(order.begin(), order.end());
+  for (GameObject* o : scene.Objects()) {
+    if (shown.count(o)) continue;
+    const GameObject* up = o;
+    while (up && up->layer != GameObject::Layer::Modal) up = up->parent();
+    if (up) order.push_back(o);
+  }
+  std::vector<TextRenderer::Request> requests;
+  for (const GameObject* o : order) {
+    if (!o->label || o->label->text.empty()) continue;  // as DrawLabel asks for it
+    const ScreenBox b = ScreenLayout::BoxOf(*o);
+    const platform::Color c = o->label->color;
+    const float r = TextScale(b, k);
+    requests.push_back({o->label->text, {c.r, c.g, c.b, 255}, o->label->font_size * b.px_per_unit * r, b.w * r,
+                        b.h * r, o->label->align, k});
+  }
+  text_->RenderAhead(requests);
 }
 
 void SceneRenderer::DrawItem(const Item& it) {
@@ -741,12 +779,7 @@ void SceneRenderer::DrawLabel(const GameObject& o, const ScreenBox& b) {
 void SceneRenderer::DrawText(const std::string& text, Color color, float size, const ScreenBox& b, int align,
                              const GameObject* o) {
   if (text.empty() || size <= 0 || color.a == 0) return;
-  // Render at a scale rounded to eighths of an octave, so a label that grows or shrinks as it
-  // animates reuses a few textures instead of rendering a new one every frame; and at the window's
-  // own pixel size, so the glyphs are drawn for the pixels they land on rather than scaled.
-  const float q = std::max(1e-3f, b.px_per_unit);
-  const float kq = std::exp2(std::round(std::log2(q) * 8) / 8);
-  const float r = kq / q * k_;  // rendered pixels per canvas pixel
+  const float r = TextScale(b, k_);  // rendered pixels per canvas pixel
   const TextRenderer::Drawn& d =
       text_->Get(text, {color.r, color.g, color.b, 255}, size * r, b.w * r, b.h * r, align, k_);
   if (o && measuring_) {
@@ -758,7 +791,7 @@ void SceneRenderer::DrawText(const std::string& text, Color color, float size, c
   }
   if (!d.texture) return;
   // Window pixels: unscaled unless the label's own scale lies between two rendered sizes.
-  const float s = kq > 0 ? q / kq : 1;
+  const float s = k_ / r;
   const bool unscaled = std::fabs(s - 1) < 1e-4f;
   const int w = unscaled ? d.w : std::max(1, int(std::lround(d.w * s)));
   const int h = unscaled ? d.h : std::max(1, int(std::lround(d.h * s)));

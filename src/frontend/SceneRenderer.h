@@ -4,6 +4,7 @@
 #include <SDL2/SDL_blendmode.h>
 #include <SDL2/SDL_rect.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +56,10 @@ class SceneRenderer {
   float scale() const { return k_; }
   // Shows the canvas centred in the window, with bars in the clear colour around it, and presents.
   void Present();
+  // Lays out and renders ahead the labels `scene` shows as it stands (a scene built ahead, before
+  // it is shown), at the window's scale of the last Draw, so its first frame only makes their
+  // textures. Any one thread; nothing else may use `scene` meanwhile.
+  void RenderTextsAhead(const platform::Scene& scene);
   // Draws the whole scene on a second canvas, leaving the canvas and what it remembers as they were
   // (for checking that drawing only what changed gives the same pixels). False when it cannot.
   bool DrawAside(const platform::Scene& scene);
@@ -192,6 +197,7 @@ class SceneRenderer {
   SDL_Texture* aside_ = nullptr;
   int canvas_w_ = 0, canvas_h_ = 0;
   float k_ = 1;
+  std::atomic<float> ahead_scale_{0};  // k_, for RenderTextsAhead on another thread
   bool direct_ = false;       // drawn on the window itself
   SDL_Rect at_{0, 0, 0, 0};   // where the canvas lies in the window
   int out_w_ = 0, out_h_ = 0;  // the window's pixels

@@ -43,7 +43,37 @@ void Over(SDL_Surface* glyph, SDL_Surface* dst, int x0, int y0, SDL_Color c, flo
   SDL_UnlockSurface(glyph);
 }
 
+std::string CacheKey(const std::string& text, platform::Color color, float size, float box_w, float box_h, int align,
+                     float scale) {
+  return Key(text, size, box_w, box_h, scale) + ',' + color.Hex() + char('1' + align);
+}
+
 }  // namespace
+
+bool TextRenderer::Fonts::Open(const std::string& regular_path, const std::string& bold_path) {
+  regular = TTF_OpenFont(regular_path.c_str(), 32);
+  bold = TTF_OpenFont(bold_path.c_str(), 32);
+  regular_size = bold_size = 32;
+  for (TTF_Font* f : {regular, bold})
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return regular && bold;
+}
+
+void TextRenderer::Fonts::Close() {
+  if (regular) TTF_CloseFont(regular);
+  if (bold) TTF_CloseFont(bold);
+  regular = bold = nullptr;
+}
+
+TTF_Font* TextRenderer::Fonts::At(int size, bool want_bold) {
+  TTF_Font* f = want_bold ? bold : regular;
+  int& current = want_bold ? bold_size : regular_size;
+  if (current != size) {
+    TTF_SetFontSize(f, size);
+    current = size;
+  }
+  return f;
+}
 
 std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer, const std::string& regular, const std::string& bold,
                                                  std::string* error) {
@@ -53,33 +83,23 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer, const s
   }
   std::unique_ptr<TextRenderer> t(new TextRenderer);
   t->renderer_ = renderer;
-  t->regular_ = TTF_OpenFont(regular.c_str(), 32);
-  t->bold_ = TTF_OpenFont(bold.c_str(), 32);
-  if (!t->regular_ || !t->bold_) {
-    *error = "cannot open the Korean font " + (t->regular_ ? bold : regular) + " (" + TTF_GetError() +
+  if (!t->fonts_.Open(regular, bold)) {
+    *error = "cannot open the Korean font " + (t->fonts_.regular ? bold : regular) + " (" + TTF_GetError() +
              "); install the fonts-nanum package";
     return nullptr;
   }
-  t->regular_size_ = t->bold_size_ = 32;
-  for (TTF_Font* f : {t->regular_, t->bold_}) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  // The faces for rendering ahead are opened here, on the one thread that opens and closes faces.
+  t->ahead_fonts_.Open(regular, bold);
   return t;
 }
 
 TextRenderer::~TextRenderer() {
   for (auto& [key, e] : cache_)
     if (e.drawn.texture) SDL_DestroyTexture(e.drawn.texture);
-  if (regular_) TTF_CloseFont(regular_);
-  if (bold_) TTF_CloseFont(bold_);
-}
-
-TTF_Font* TextRenderer::FontAt(int size, bool bold) {
-  TTF_Font* f = bold ? bold_ : regular_;
-  int& current = bold ? bold_size_ : regular_size_;
-  if (current != size) {
-    TTF_SetFontSize(f, size);
-    current = size;
-  }
-  return f;
+  for (auto& [key, a] : ahead_)
+    if (a.rendered.surface) SDL_FreeSurface(a.rendered.surface);
+  fonts_.Close();
+  ahead_fonts_.Close();
 }
 
 std::vector<TextRenderer::Piece> TextRenderer::Split(const std::vector<TextRun>& runs) {
@@ -105,9 +125,9 @@ std::vector<TextRenderer::Piece> TextRenderer::Split(const std::vector<TextRun>&
   return out;
 }
 
-bool TextRenderer::LayoutAt(const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w, float box_h,
-                            Layout* out) {
-  TTF_Font* font = FontAt(size, bold);
+bool TextRenderer::LayoutAt(Fonts& fonts, const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w,
+                            float box_h, Layout* out) {
+  TTF_Font* font = fonts.At(size, bold);
   out->size = size;
   out->bold = bold;
   out->widths.assign(pieces.size(), 0);
@@ -143,8 +163,8 @@ bool TextRenderer::LayoutAt(const std::vector<Piece>& pieces, int size, bool bol
   return out->fits;
 }
 
-TextRenderer::Layout TextRenderer::BestLayout(const std::string& text, platform::Color color, float size, float box_w,
-                                              float box_h, float scale) {
+TextRenderer::Layout TextRenderer::BestLayout(Fonts& fonts, const std::string& text, platform::Color color, float size,
+                                              float box_w, float box_h, float scale) {
   const std::vector<Piece> pieces = Split(ParseMarkup(text, color));
   Layout layout;
   layout.pieces = pieces;
@@ -153,42 +173,38 @@ TextRenderer::Layout TextRenderer::BestLayout(const std::string& text, platform:
   const bool bold = start >= kBoldFrom * scale;
   // First on the lines as written, giving up at most a quarter of the size; then wrapped.
   for (int s = start; s >= std::max(least, int(start * 0.75f)); s = s > 24 ? int(s * 0.95f) : s - 1)
-    if (LayoutAt(pieces, s, bold, false, box_w, box_h, &layout)) return layout;
+    if (LayoutAt(fonts, pieces, s, bold, false, box_w, box_h, &layout)) return layout;
   for (int s = start; s >= least; s = s > 24 ? int(s * 0.95f) : s - 1)
-    if (LayoutAt(pieces, s, bold, true, box_w, box_h, &layout)) return layout;
-  LayoutAt(pieces, least, bold, true, box_w, box_h, &layout);
+    if (LayoutAt(fonts, pieces, s, bold, true, box_w, box_h, &layout)) return layout;
+  LayoutAt(fonts, pieces, least, bold, true, box_w, box_h, &layout);
   return layout;
 }
 
 TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, float box_h, float scale) {
   const std::string key = Key(text, size, box_w, box_h, scale);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
-  const Layout l = BestLayout(text, platform::Color::White(), size, box_w, box_h, scale);
+  const Layout l = BestLayout(fonts_, text, platform::Color::White(), size, box_w, box_h, scale);
   const TextFit fit{l.size, int(l.lines.size()), l.width, l.height, l.fits};
   if (fits_.size() > 4096) fits_.clear();
   fits_[key] = fit;
   return fit;
 }
 
-const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::Color color, float size, float box_w,
-                                              float box_h, int align, float scale) {
-  const std::string key = Key(text, size, box_w, box_h, scale) + ',' + color.Hex() + char('1' + align);
-  Entry& e = cache_[key];
-  e.last_used = frame_;
-  if (e.drawn.fit.size != 0 || text.empty()) return e.drawn;
-
-  const Layout l = BestLayout(text, {color.r, color.g, color.b, 255}, size, box_w, box_h, scale);
-  e.drawn.fit = {l.size, int(l.lines.size()), l.width, l.height, l.fits};
+TextRenderer::Rendered TextRenderer::Render(Fonts& fonts, const std::string& text, platform::Color color, float size,
+                                            float box_w, float box_h, int align, float scale) {
+  Rendered out;
+  const Layout l = BestLayout(fonts, text, {color.r, color.g, color.b, 255}, size, box_w, box_h, scale);
+  out.fit = {l.size, int(l.lines.size()), l.width, l.height, l.fits};
   if (l.width <= 0) {
-    e.drawn.fit.size = std::max(1, l.size);
-    return e.drawn;
+    out.fit.size = std::max(1, l.size);
+    return out;
   }
-  TTF_Font* font = FontAt(l.size, l.bold);
+  TTF_Font* font = fonts.At(l.size, l.bold);
   const int shadow = std::max(1, l.size / 14);
   const int font_h = TTF_FontHeight(font);
   const int w = l.width + shadow, h = int(l.lines.size() - 1) * l.line_skip + font_h + shadow;
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!canvas) return e.drawn;
+  if (!canvas) return out;
   SDL_FillRect(canvas, nullptr, 0);
   for (int pass = 0; pass < 2; ++pass) {  // a soft shadow, then the text
     for (size_t li = 0; li < l.lines.size(); ++li) {
@@ -209,11 +225,59 @@ const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::
       }
     }
   }
-  e.drawn.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-  SDL_FreeSurface(canvas);
+  out.surface = canvas;
+  out.w = w;
+  out.h = h;
+  return out;
+}
+
+void TextRenderer::RenderAhead(const std::vector<Request>& requests) {
+  if (!ahead_fonts_.regular || !ahead_fonts_.bold) return;
+  for (const Request& r : requests) {
+    if (r.text.empty() || r.size <= 0) continue;
+    const std::string key = CacheKey(r.text, r.color, r.size, r.box_w, r.box_h, r.align, r.scale);
+    {
+      std::lock_guard<std::mutex> lock(ahead_mutex_);
+      if (ahead_.count(key)) continue;
+    }
+    Rendered made = Render(ahead_fonts_, r.text, r.color, r.size, r.box_w, r.box_h, r.align, r.scale);
+    std::lock_guard<std::mutex> lock(ahead_mutex_);
+    Ahead& a = ahead_[key];
+    if (a.rendered.surface) SDL_FreeSurface(a.rendered.surface);
+    a.rendered = made;
+  }
+}
+
+size_t TextRenderer::ready_ahead() {
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  return ahead_.size();
+}
+
+const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::Color color, float size, float box_w,
+                                              float box_h, int align, float scale) {
+  const std::string key = CacheKey(text, color, size, box_w, box_h, align, scale);
+  Entry& e = cache_[key];
+  e.last_used = frame_;
+  if (e.drawn.fit.size != 0 || text.empty()) return e.drawn;
+
+  Rendered made;
+  bool ready = false;
+  {
+    std::lock_guard<std::mutex> lock(ahead_mutex_);
+    if (auto it = ahead_.find(key); it != ahead_.end()) {
+      made = it->second.rendered;
+      ahead_.erase(it);
+      ready = true;
+    }
+  }
+  if (!ready) made = Render(fonts_, text, color, size, box_w, box_h, align, scale);
+  e.drawn.fit = made.fit;
+  if (!made.surface) return e.drawn;
+  e.drawn.texture = SDL_CreateTextureFromSurface(renderer_, made.surface);
+  SDL_FreeSurface(made.surface);
   if (e.drawn.texture) SDL_SetTextureBlendMode(e.drawn.texture, SDL_BLENDMODE_BLEND);
-  e.drawn.w = w;
-  e.drawn.h = h;
+  e.drawn.w = made.w;
+  e.drawn.h = made.h;
   return e.drawn;
 }
 
@@ -224,6 +288,17 @@ void TextRenderer::EndFrame() {
     if (frame_ - it->second.last_used > 300) {
       if (it->second.drawn.texture) SDL_DestroyTexture(it->second.drawn.texture);
       it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // What was rendered ahead and never asked for within ten seconds is not going to be.
+  std::lock_guard<std::mutex> lock(ahead_mutex_);
+  for (auto it = ahead_.begin(); it != ahead_.end();) {
+    if (it->second.since == 0) it->second.since = frame_;
+    if (frame_ - it->second.since > 600) {
+      if (it->second.rendered.surface) SDL_FreeSurface(it->second.rendered.surface);
+      it = ahead_.erase(it);
     } else {
       ++it;
     }

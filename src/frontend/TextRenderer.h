@@ -4,6 +4,7 @@
 // more than drawing it. Use from the thread that owns the renderer.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frontend/TextMarkup.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -51,6 +53,20 @@ class TextRenderer {
                    float scale = 1);
   // Ends a frame: forgets textures not drawn for a few seconds.
   void EndFrame();
+
+  // A text Get will be asked for (its arguments).
+  struct Request {
+    std::string text;
+    platform::Color color;
+    float size = 0, box_w = 0, box_h = 0;
+    int align = 0;
+    float scale = 1;
+  };
+  // Lays out and renders `requests` ahead, on the calling thread with fonts of its own, so that
+  // Get finds them ready and only makes their textures. One thread at a time; any thread.
+  void RenderAhead(const std::vector<Request>& requests);
+  // Texts rendered ahead that Get has not yet asked for.
+  size_t ready_ahead();
   size_t cached() const { return cache_.size(); }
 
  private:
@@ -78,17 +94,41 @@ class TextRenderer {
     uint64_t last_used = 0;
   };
 
+  // The two faces at their current sizes; each thread that lays text out has its own.
+  struct Fonts {
+    TTF_Font* regular = nullptr;
+    TTF_Font* bold = nullptr;
+    int regular_size = 0, bold_size = 0;
+    TTF_Font* At(int size, bool bold);
+    bool Open(const std::string& regular_path, const std::string& bold_path);
+    void Close();
+  };
+  // A text laid out and rendered onto a surface (null for empty text).
+  struct Rendered {
+    SDL_Surface* surface = nullptr;
+    int w = 0, h = 0;
+    TextFit fit;
+  };
+
   TextRenderer() = default;
-  TTF_Font* FontAt(int size, bool bold);
-  bool LayoutAt(const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w, float box_h, Layout* out);
-  Layout BestLayout(const std::string& text, platform::Color color, float size, float box_w, float box_h, float scale);
+  static bool LayoutAt(Fonts& fonts, const std::vector<Piece>& pieces, int size, bool bold, bool wrap, float box_w,
+                       float box_h, Layout* out);
+  static Layout BestLayout(Fonts& fonts, const std::string& text, platform::Color color, float size, float box_w,
+                           float box_h, float scale);
+  static Rendered Render(Fonts& fonts, const std::string& text, platform::Color color, float size, float box_w,
+                         float box_h, int align, float scale);
   static std::vector<Piece> Split(const std::vector<TextRun>& runs);
 
   SDL_Renderer* renderer_ = nullptr;
-  TTF_Font* regular_ = nullptr;
-  TTF_Font* bold_ = nullptr;
-  int regular_size_ = 0, bold_size_ = 0;
+  Fonts fonts_;
+  Fonts ahead_fonts_;  // for RenderAhead
   std::unordered_map<std::string, Entry> cache_;
+  struct Ahead {
+    Rendered rendered;
+    uint64_t since = 0;  // the frame it was first seen ready (0: not yet)
+  };
+  std::mutex ahead_mutex_;
+  std::unordered_map<std::string, Ahead> ahead_;  // rendered ahead, not yet asked for
   std::unordered_map<std::string, TextFit> fits_;
   uint64_t frame_ = 0;
 };

@@ -3,6 +3,8 @@
 // the attack at hand, and drawing only what changed giving the pixels of a whole redraw.
 #include "FrontendFixture.h"
 
+#include <thread>
+
 namespace bombard::frontend {
 namespace {
 
@@ -348,6 +350,53 @@ TEST_F(FrontendTest, DrawingOnlyWhatChangedGivesTheWholeRedrawsPixels) {
     std::string error;
     EXPECT_TRUE(game_->FinishRecording(&error)) << error;
   }
+}
+
+// Labels of a scene built ahead are laid out and rendered on that scene's thread; the window then
+// only makes their textures. What it shows is what rendering them on the spot shows.
+TEST_F(FrontendTest, TextRenderedAheadOnAnotherThreadIsTheTextRenderedOnTheSpot) {
+  Open();
+  Load();
+  SDL_Renderer* r = game_->sdl_renderer();
+  const char* dir = std::getenv("BOMBARD_FONT_DIR");
+  const std::string fonts = dir && *dir ? dir : "/usr/share/fonts/truetype/nanum";
+  std::string error;
+  auto spot = TextRenderer::Open(r, fonts + "/NanumGothic.ttf", fonts + "/NanumGothicBold.ttf", &error);
+  ASSERT_TRUE(spot) << error;
+  TextRenderer& ahead = game_->text();
+  // A long line that wraps and shrinks, a bold title, and colour markup.
+  const std::vector<TextRenderer::Request> requests = {
+      {"비행선이 폭탄을 떨어뜨려 몬스터를 물리치는 게임입니다. 공격 버튼을 눌러 폭탄을 떨어뜨리세요.", {255, 255, 255, 255}, 30,
+       420, 160, -1, 0.675f},
+      {"BOMBARD 폭격", {255, 210, 60, 255}, 96, 600, 120, 0, 1},
+      {"<color=#ff0000>12</color>/20 골드", {40, 40, 40, 255}, 26, 0, 0, 1, 1}};
+  std::thread worker([&] { ahead.RenderAhead(requests); });
+  worker.join();
+  ASSERT_EQ(ahead.ready_ahead(), requests.size());
+  auto pixels = [&](const TextRenderer::Drawn& d) {
+    std::vector<uint32_t> out(size_t(d.w) * d.h);
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, d.texture, nullptr, nullptr);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), d.w * 4);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(target);
+    return out;
+  };
+  for (const TextRenderer::Request& q : requests) {
+    SCOPED_TRACE(q.text);
+    const TextRenderer::Drawn& a = ahead.Get(q.text, q.color, q.size, q.box_w, q.box_h, q.align, q.scale);
+    const TextRenderer::Drawn& b = spot->Get(q.text, q.color, q.size, q.box_w, q.box_h, q.align, q.scale);
+    ASSERT_TRUE(a.texture && b.texture);
+    EXPECT_EQ(a.fit.size, b.fit.size);
+    EXPECT_EQ(a.fit.lines, b.fit.lines);
+    ASSERT_EQ(a.w, b.w);
+    ASSERT_EQ(a.h, b.h);
+    EXPECT_TRUE(pixels(a) == pixels(b));
+  }
+  EXPECT_EQ(ahead.ready_ahead(), 0u) << "the window rendered again what was ready";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ void Engine::Prepare(const std::string& name) {
   preparing_ = std::thread([this, builder = it->second] {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);  // the running scene goes first
     prepared_ok_ = builder(*prepared_, &prepared_error_);
+    if (prepared_ok_ && on_prepared) on_prepared(*prepared_);
   });
 }
 

@@ -59,6 +59,10 @@ class Engine {
   // retried; SettingsStore::SaveFailing says while it lasts); on_store_notice with each notice.
   std::function<void()> on_save_failure;
   std::function<void(const StoreNotice&)> on_store_notice;
+  // Called on the thread that builds a scene ahead (Prepare), once it is built and before anything
+  // else sees it: what its first frame will need can be made there, off the game's thread. Set it
+  // before the first Prepare.
+  std::function<void(const Scene&)> on_prepared;
   // Takes the store's reports now (RunFrame does it after every frame).
   void TakeStoreReports();
 
