@@ -368,6 +368,13 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
   for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
   text_->EndFrame();
   ForgetUnusedSizes();
+  // A large scratch texture (a whole screen's picture resized once) is not kept for the next one.
+  for (int i = 0; i < 3; ++i)
+    if (scratch_[i] && int64_t(scratch_w_[i]) * scratch_h_[i] > 512 * 512) {
+      SDL_DestroyTexture(scratch_[i]);
+      scratch_[i] = nullptr;
+      scratch_w_[i] = scratch_h_[i] = 0;
+    }
   ++frame_;
 }
 
