@@ -1,6 +1,7 @@
 // How the window looks: faces in the colours the scene gives them, locks and covers beside the labels
 // they guard, the fight's numbers beside their bars, dialogs above the field, menu panels that leave
-// the attack at hand, and drawing only what changed giving the pixels of a whole redraw.
+// the attack at hand, drawing only what changed giving the pixels of a whole redraw, and text
+// rendered ahead on another thread giving the pixels of text rendered on the spot.
 #include "FrontendFixture.h"
 
 #include <thread>
