@@ -142,6 +142,10 @@ bool ContentFiles::Expand(const json& node, const std::string& file, int depth, 
   return Expand(loaded, sub, depth + 1, out, error);
 }
 
+std::string ContentFiles::TablePath(const std::string& table) const {
+  return asset_dir_ + "/tables/" + table + ".json";
+}
+
 bool ContentFiles::Table(const std::string& table, std::string* error) {
   if (tables_.count(table)) return true;
   if (!IsPlainName(table)) {
@@ -149,7 +153,7 @@ bool ContentFiles::Table(const std::string& table, std::string* error) {
     return false;
   }
   const std::string file = "tables/" + table + ".json";
-  const std::string path = asset_dir_ + "/" + file;
+  const std::string path = TablePath(table);
   json t;
   if (!Load(file, &t, error)) return false;
   if (!t.is_object() || t.empty()) {
@@ -191,7 +195,7 @@ bool ContentFiles::Column(const std::string& table, const std::string& column, c
   const json& t = tables_.find(table)->second;
   auto c = t.find(column);
   if (c == t.end()) {
-    *error = "table " + table + " has no column " + column;
+    *error = TablePath(table) + ": table " + table + " has no column " + Shown(json(column));
     return false;
   }
   *out = &*c;
@@ -203,7 +207,7 @@ bool ContentFiles::Cell(const std::string& table, const std::string& column, lon
   const json* col = nullptr;
   if (!Column(table, column, &col, error)) return false;
   if (row < 0 || static_cast<unsigned long long>(row) >= col->size()) {
-    *error = "row " + std::to_string(row) + " is outside table " + table + "." + column + " (" +
+    *error = TablePath(table) + ": row " + std::to_string(row) + " is outside table " + table + "." + column + " (" +
              std::to_string(col->size()) + " rows)";
     return false;
   }

@@ -37,6 +37,8 @@ class ContentFiles {
             std::string* error);
   // A table as a whole, read and checked.
   bool Table(const std::string& table, std::string* error);
+  // The file that holds table `table`, for messages about it.
+  std::string TablePath(const std::string& table) const;
 
  private:
   bool Expand(const nlohmann::json& node, const std::string& file, int depth, std::vector<Node>* out,

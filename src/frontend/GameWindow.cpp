@@ -3,15 +3,18 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "content/Game.h"
+#include "platform/store/StoreFiles.h"
 #include "frontend/ScreenLayout.h"
 #include "platform/store/StoreBackups.h"
 
@@ -52,15 +55,20 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->app_.set_echo(config.echo_log);
 
   // The store first: without the player's progress there is nothing to play.
-  w->store_ = platform::SettingsStore::Open(config.store_path, error);
+  platform::StoreOpenFailure why = platform::StoreOpenFailure::Other;
+  w->store_ = platform::SettingsStore::Open(config.store_path, error, &why);
   if (!w->store_) {
-    *failure = Failure::Store;
+    *failure = why == platform::StoreOpenFailure::Unreadable ? Failure::Store
+               : why == platform::StoreOpenFailure::InUse    ? Failure::StoreInUse
+                                                             : Failure::Other;
     return nullptr;
   }
   if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, platform::kSnapshotsKept);
 
   if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
-  if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error)) return nullptr;
+  w->guarded_ = config.guarded_stores;
+  w->guarded_.push_back(w->store_->Path());
+  if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error, w->guarded_)) return nullptr;
   const platform::OperatorSettings& s = w->app_.settings();
   w->ads_ = std::make_unique<platform::VideoAdService>(platform::AdSettings{
       s.Number("ad_fill_rate"), s.Number("ad_load_seconds"), s.Number("ad_video_seconds")});
@@ -130,7 +138,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->engine_->on_prepared = [self](const platform::Scene& s) { self->scene_renderer_->RenderTextsAhead(s); };
   w->engine_->TakeStoreReports();  // what opening the store found
 
-  if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error)) return nullptr;
+  if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error, w->guarded_)) return nullptr;
   w->pointer_ = std::make_unique<PointerInput>(*w->engine_, w->recorder_.is_open() ? &w->recorder_ : nullptr);
   w->text_entry_.set_recorder(w->recorder_.is_open() ? &w->recorder_ : nullptr);
   if (w->recorder_.is_open()) {
@@ -430,10 +438,17 @@ bool GameWindow::Screenshot(const std::string& path, std::string* error) {
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  // The file is closed by hand: a full disk shows only when the last buffered bytes are written.
-  SDL_RWops* file = s ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  // Opened through the check that keeps every output off the store's files, then written through
+  // that same descriptor. The file is closed by hand: a full disk shows only when the last buffered
+  // bytes are written.
+  std::string cause;
+  const int fd = s ? platform::OpenOutputFile(path, guarded_, platform::OutputMode::Replace, &cause) : -1;
+  std::FILE* fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !fp) ::close(fd);
+  SDL_RWops* file = fp ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
+  if (fp && !file) std::fclose(fp);
   bool ok = file && IMG_SavePNG_RW(s, file, 0) == 0;
-  if (!ok) *error = "cannot write " + path + ": " + IMG_GetError();
+  if (!ok) *error = !cause.empty() ? cause : "cannot write " + path + ": " + (fp ? IMG_GetError() : std::strerror(errno));
   if (file && SDL_RWclose(file) != 0 && ok) {
     *error = "cannot write " + path + ": " + SDL_GetError();
     ok = false;

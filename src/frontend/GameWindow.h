@@ -40,11 +40,15 @@ struct FrontendConfig {
   std::string settings_path;    // the operator's settings file; empty: the shipped defaults only
   std::string log_path;         // the platform log is also appended here; empty: no file
   bool canvas_texture = false;  // the canvas in a texture of its own even without a GPU (as a GPU draws)
+  // Stores whose files no output of the window may write (the window's own store always counts).
+  std::vector<std::string> guarded_stores;
 };
 
 class GameWindow {
  public:
-  enum class Failure { None, Store, Video, Other };
+  // Store: the store file cannot be read as a store (a snapshot may bring the progress back);
+  // StoreInUse: another copy of the game has it open; any other store problem is Other.
+  enum class Failure { None, Store, StoreInUse, Video, Other };
 
   // Opens the store, then SDL, the window, fonts, art, sound and engine. Null with `error` (and
   // `failure` saying which part failed) when something cannot start; a store that cannot be opened
@@ -127,6 +131,7 @@ class GameWindow {
   void SetPaused(bool paused);
 
   FrontendConfig config_;
+  std::vector<std::string> guarded_;  // the stores no output may write: its own and config_.guarded_stores
   std::unique_ptr<platform::SettingsStore> store_;
   bool sdl_ = false;
   SDL_Window* window_ = nullptr;

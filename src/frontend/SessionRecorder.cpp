@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <set>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/store/StoreFiles.h"
 #include "state/DataController.h"
 
 namespace bombard::frontend {
@@ -75,17 +77,27 @@ std::string SessionRecorder::Number(float v) {
   return s;
 }
 
-bool SessionRecorder::Open(const std::string& path, std::string* error) {
-  out_.open(path, std::ios::out | std::ios::trunc);
+SessionRecorder::~SessionRecorder() {
+  if (out_) std::fclose(out_);
+}
+
+bool SessionRecorder::Open(const std::string& path, std::string* error, const std::vector<std::string>& guarded) {
+  std::string cause;
+  const int fd = platform::OpenOutputFile(path, guarded, platform::OutputMode::Replace, &cause);
+  out_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (!out_) {
-    *error = "cannot write the session file " + path;
+    if (fd >= 0) ::close(fd);
+    *error = "cannot write the session file " + path + (cause.empty() ? "" : ": " + cause);
     return false;
   }
   path_ = path;
   return true;
 }
 
-void SessionRecorder::Line(const std::string& text) { out_ << text << '\n'; }
+void SessionRecorder::Line(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fputc('\n', out_);
+}
 
 void SessionRecorder::Begin(uint32_t seed, platform::SettingsStore& store, const std::string& scene) {
   const std::time_t now = std::time(nullptr);
@@ -104,7 +116,7 @@ void SessionRecorder::Begin(uint32_t seed, platform::SettingsStore& store, const
     if (!word.empty()) start_keys_.push_back(key);
   }
   Line("start " + scene);
-  out_.flush();
+  std::fflush(out_);
 }
 
 std::string SessionRecorder::AddressOf(const platform::Scene& scene, const GameObject& control) {
@@ -145,7 +157,7 @@ std::string SessionRecorder::AddressOf(const platform::Scene& scene, const GameO
 }
 
 void SessionRecorder::Control(const platform::Scene& scene, const GameObject& control, platform::ControlEventKind kind) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   const std::string address = AddressOf(scene, control);
   if (!address.empty()) {
@@ -171,7 +183,7 @@ void SessionRecorder::CallLines(const platform::Scene& scene, const std::vector<
 }
 
 void SessionRecorder::Typed(const platform::Scene& scene, const GameObject& field) {
-  if (!out_.is_open() || !field.input) return;
+  if (!out_ || !field.input) return;
   FlushFrames();
   const std::string address = AddressOf(scene, field);
   if (address.empty()) Line("# typing in " + field.Path() + ", which no field names");
@@ -179,38 +191,38 @@ void SessionRecorder::Typed(const platform::Scene& scene, const GameObject& fiel
 }
 
 void SessionRecorder::Bindings(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   CallLines(scene, list);
 }
 
 void SessionRecorder::Video(const std::string& action) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   Line("ad " + action);
 }
 
 void SessionRecorder::Purchase(const std::string& answer) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   Line("purchase " + answer);
 }
 
 void SessionRecorder::Key(platform::Key key, bool down) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   const char* name = key == platform::Key::Back ? "back" : key == platform::Key::Left ? "left" : "right";
   Line(std::string("key ") + (down ? "down " : "up ") + name);
 }
 
 void SessionRecorder::Touch(float x, float y) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   FlushFrames();
   Line("touch " + Number(x) + " " + Number(y));
 }
 
 void SessionRecorder::Frame(float dt) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   if (dt != frame_time_) {
     FlushFrames();
     Line("frametime " + Number(dt));
@@ -219,7 +231,7 @@ void SessionRecorder::Frame(float dt) {
   ++pending_frames_;
   if (++frames_ % 600 == 0) {
     FlushFrames();
-    out_.flush();
+    std::fflush(out_);
   }
 }
 
@@ -229,7 +241,7 @@ void SessionRecorder::FlushFrames() {
 }
 
 bool SessionRecorder::Finish(platform::SettingsStore& store, std::string* error) {
-  if (!out_.is_open()) return true;
+  if (!out_) return true;
   FlushFrames();
   Line("# the store as the session left it");
   const std::vector<std::string> keys = store.PresentKeys();
@@ -249,10 +261,11 @@ bool SessionRecorder::Finish(platform::SettingsStore& store, std::string* error)
   }
   for (const std::string& key : start_keys_)
     if (!std::binary_search(keys.begin(), keys.end(), key)) Line("expect has " + KeyWord(key) + " == false");
-  out_.flush();
-  const bool written = out_.good();
-  out_.close();
-  if (written && !out_.fail()) return true;
+  std::fflush(out_);
+  const bool written = std::ferror(out_) == 0;
+  const bool closed = std::fclose(out_) == 0;
+  out_ = nullptr;
+  if (written && closed) return true;
   *error = "cannot write the session file " + path_ + " (the disk may be full): the recording is incomplete";
   return false;
 }

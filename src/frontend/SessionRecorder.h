@@ -3,8 +3,9 @@
 // store, the scene, every frame's time and every tap, press, release, key and touch, then checks of
 // every stored value at the end, so the replay proves it reached the same state.
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -14,9 +15,15 @@ namespace bombard::frontend {
 
 class SessionRecorder {
  public:
-  // Creates (or replaces) the file at `path`. False with `error` when it cannot be written.
-  bool Open(const std::string& path, std::string* error);
-  bool is_open() const { return out_.is_open(); }
+  SessionRecorder() = default;
+  ~SessionRecorder();
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  // Creates (or replaces) the file at `path`. False with `error` when it cannot be written, or when
+  // it is a file of one of the `guarded` stores (the recording would overwrite the progress).
+  bool Open(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {});
+  bool is_open() const { return out_ != nullptr; }
 
   // The seed, every stored value and the start of `scene`. Call just before the scene first loads.
   void Begin(uint32_t seed, platform::SettingsStore& store, const std::string& scene);
@@ -50,7 +57,7 @@ class SessionRecorder {
   void CallLines(const platform::Scene& scene, const std::vector<platform::ControlBinding>& list);
   void Line(const std::string& text);
 
-  std::ofstream out_;
+  std::FILE* out_ = nullptr;
   std::string path_;
   std::vector<std::string> start_keys_;
   float frame_time_ = 1.0f / 60.0f;  // the runner's starting frame time

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/store/SettingsStore.h"
 #include "FileBytes.h"
@@ -24,10 +26,11 @@ struct Result {
   std::string output;
 };
 
-Result Bombard(const std::string& args, const std::string& env = "") {
+// `runner` goes before the program (a time limit, another user).
+Result Bombard(const std::string& args, const std::string& env = "", const std::string& runner = "") {
   const char* bin = std::getenv("BOMBARD_BIN");
   const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy " + bin + " " + args + " 2>&1";
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy " + runner + " " + bin + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -52,6 +55,13 @@ class CommandLineTest : public ::testing::Test {
     store->SetFloat("Gold", 607.0f);
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  // The Gold the store holds, or -1 when it cannot be opened.
+  float Gold(const std::string& store) {
+    std::string error;
+    auto s = bombard::platform::SettingsStore::Open(store, &error);
+    return s ? s->GetFloat("Gold", 0.0f) : -1.0f;
+  }
 
   fs::path dir_;
   std::string store_;
@@ -106,7 +116,7 @@ TEST_F(CommandLineTest, ExportImportAndRestoreFromTheCommandLine) {
   EXPECT_EQ(r.code, 1) << "no snapshots yet: " << r.output;
   r = Bombard("--store " + store_ + " --import " + file);
   ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("Imported 1 values"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Imported 1 value from"), std::string::npos) << r.output;  // one value, in the singular
   r = Bombard("--store " + store_ + " --restore");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("  1  "), std::string::npos) << r.output;
@@ -135,6 +145,117 @@ TEST_F(CommandLineTest, AnExitThatCannotSaveSaysSoAndExitsNonZero) {
   ASSERT_TRUE(store) << error;
   EXPECT_EQ(store->GetFloat("First_check", 0.0f), 1.0f) << "the new game set up in that session came back";
   EXPECT_FALSE(fs::exists(recovery));
+}
+
+// However an output names a file of the store, it is refused once opened, and the progress stays:
+// the store's descriptors through /proc and /dev/fd, a link to its shared memory that exists only
+// while the game runs, a store whose name is the export's temporary name, and the demo's folder.
+TEST_F(CommandLineTest, OutputsThatAliasTheStoreInAnySpellingAreRefused) {
+  const std::string shot = " --after 0.2 --scene SampleScene --store " + store_;
+  std::vector<std::string> runs = {"--screenshot /dev/fd/4" + shot};
+  for (int fd = 3; fd <= 7; ++fd) runs.push_back("--screenshot /proc/self/fd/" + std::to_string(fd) + shot);
+  fs::create_symlink(store_ + "-shm", dir_ / "shm-link");
+  runs.push_back("--record " + (dir_ / "shm-link").string() + " --screenshot " + (dir_ / "s.png").string() + shot);
+  int refused = 0;
+  for (const std::string& args : runs) {
+    const Result r = Bombard(args);
+    refused += r.output.find("refusing to write") != std::string::npos;
+    ASSERT_EQ(Gold(store_), 607.0f) << args << ": " << r.output;
+  }
+  EXPECT_GE(refused, 3) << "the store, its log and its shared memory are among those descriptors";
+
+  const std::string part = (dir_ / "X.part").string();
+  bombard::platform::SettingsStore::Open(part, nullptr)->SetFloat("Gold", 5.0f);
+  Result r = Bombard("--store " + part + " --export " + (dir_ / "X").string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("refusing to write"), std::string::npos) << r.output;
+  EXPECT_EQ(Gold(part), 5.0f);
+  EXPECT_FALSE(fs::exists(dir_ / "X"));
+
+  // The demo plays a fresh game even in the player's own folder, and leaves that store as it was.
+  const fs::path own = dir_ / "home/.local/share/bombard";
+  fs::create_directories(own);
+  bombard::platform::SettingsStore::Open((own / "progress.db").string(), nullptr)->SetFloat("Gold", 9.0f);
+  const std::string before = FileBytes(own / "progress.db");
+  r = Bombard("--demo --demo-seconds 5.5 --demo-dir " + own.string(), "-u XDG_DATA_HOME HOME=" + (dir_ / "home").string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::exists(own / "shot-05s.png")) << r.output;
+  EXPECT_TRUE(FileBytes(own / "progress.db") == before) << "the demo played on the player's store";
+}
+
+// An export replaces only a regular file (a link is followed, its target replaced); reading a FIFO
+// as a snapshot or a progress file is refused at once instead of waiting forever.
+TEST_F(CommandLineTest, SpecialFilesAreNeitherReplacedNorWaitedOn) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  Result r = Bombard("--store " + store_ + " --export " + fifo);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("FIFO"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  for (const std::string& args : {"--restore " + fifo, "--import " + fifo}) {
+    r = Bombard("--store " + store_ + " " + args, "", "timeout 20");
+    EXPECT_EQ(r.code, 1) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("FIFO"), std::string::npos) << args << ": " << r.output;
+  }
+  const fs::path link = dir_ / "link.txt";
+  fs::create_symlink("target.txt", link);
+  r = Bombard("--store " + store_ + " --export " + link.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(FileBytes(dir_ / "target.txt").find("number Gold 607"), std::string::npos);
+}
+
+// Messages that say what is true: a second copy hears "in use" and is offered no restore; an empty
+// file name and a number that is not a plain decimal are errors; a read-only store names the file
+// that is read-only, and once the player makes it writable the next session saves.
+TEST_F(CommandLineTest, MessagesSayWhatIsTrue) {
+  std::string kept, error;
+  {
+    auto running = bombard::platform::SettingsStore::Open(store_, &error);
+    ASSERT_TRUE(running->SnapshotNow(&kept, &error)) << error;
+    const Result r = Bombard("--screenshot " + (dir_ / "s.png").string() + " --after 0 --store " + store_);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("in use"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("--restore"), std::string::npos) << "a store in use is not damaged: " << r.output;
+  }
+  // In a home of the test's own, so that even a program that took these would touch no real store.
+  const std::string x = (dir_ / "x").string();
+  for (const std::string& bad : {"--store \"\" --export " + x, std::string("--export \"\""), "--seed 0x10 --after 0 --screenshot " + x,
+                                 "--after 0x1 --screenshot " + x, "scenario --time-limit nan " + x}) {
+    const Result r = Bombard(bad, "-u XDG_DATA_HOME HOME=" + dir_.string());
+    EXPECT_NE(r.code, 0) << bad << ": " << r.output;
+    EXPECT_TRUE(r.output.find("decimal") != std::string::npos || r.output.find("must name a file") != std::string::npos ||
+                r.output.find("seconds from 0") != std::string::npos)
+        << bad << ": " << r.output;
+  }
+  EXPECT_FALSE(fs::exists(x));
+
+  // As another user when the test runs as root, who may write any file.
+  const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  if (geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::all);
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+  }
+  const std::string play = "--screenshot " + (dir_ / "p.png").string() + " --after 0.3 --scene SampleScene --store " + store_;
+  const std::string home = "HOME=" + dir_.string();
+  fs::permissions(store_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Result r = Bombard(play, home, as);
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("the file \"" + store_ + "\" is read-only"), std::string::npos) << r.output;
+  fs::permissions(store_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+  r = Bombard(play, home, as);
+  EXPECT_EQ(r.code, 0) << "the store is writable again: " << r.output;
+  EXPECT_EQ(Gold(store_), 607.0f);
+  EXPECT_FALSE(fs::exists(bombard::platform::SettingsStore::RecoveryPath(store_))) << "folded back in and saved";
+
+  // Shared memory left read-only beside a writable store is named as the one that is read-only.
+  std::ofstream(store_ + "-shm", std::ios::binary) << std::string(32768, '\0');
+  if (geteuid() == 0) ASSERT_EQ(chown((store_ + "-shm").c_str(), 65534, 65534), 0);
+  fs::permissions(store_ + "-shm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  r = Bombard(play, home, as);
+  EXPECT_EQ(r.code, 3) << r.output;
+  EXPECT_NE(r.output.find("its shared memory \"" + store_ + "-shm\" is read-only"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(StoreBackupsTest, AnUnreadableStoreIsKeptAndTheChosenSnapshotPutBack) {
   }
   EXPECT_EQ(ListSnapshotsCommand(path_, &out, &err), 0) << err;
   EXPECT_NE(out.find("1  " + kept), std::string::npos) << out;
-  EXPECT_NE(out.find("1 values"), std::string::npos) << out;
+  EXPECT_NE(out.find("  1 value\n"), std::string::npos) << out;  // one value, in the singular
 
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << "damaged beyond reading";
   EXPECT_FALSE(SettingsStore::Open(path_, &error));

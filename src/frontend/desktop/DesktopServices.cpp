@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/store/StoreFiles.h"
 
 extern char** environ;
 
@@ -29,13 +32,16 @@ std::string DesktopServices::DefaultLogPath() {
   return "";
 }
 
-bool DesktopServices::SetLogFile(const std::string& path, std::string* error) {
+bool DesktopServices::SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded) {
   std::error_code ec;
   const std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  std::string cause;
+  const int fd = platform::OpenOutputFile(path, guarded, platform::OutputMode::Append, &cause);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "a") : nullptr;
   if (!f) {
-    *error = "cannot write the log file " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    *error = "cannot write the log file " + path + ": " + (cause.empty() ? std::strerror(errno) : cause);
     return false;
   }
   if (log_file_) std::fclose(log_file_);

@@ -20,8 +20,8 @@ class DesktopServices : public platform::AppServices {
   // Keeps the line (for the game), writes it to standard error and appends it to the log file.
   void Log(const std::string& line) override;
   // Appends every later log line to `path` (its folder is made). False with `error` when it cannot
-  // be opened.
-  bool SetLogFile(const std::string& path, std::string* error);
+  // be opened, or when it is a file of one of the `guarded` stores.
+  bool SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {});
   // The log file in the user's state folder: $XDG_STATE_HOME/bombard/bombard.log, by default
   // ~/.local/state/bombard/bombard.log; empty when neither is known.
   static std::string DefaultLogPath();

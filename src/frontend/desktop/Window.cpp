@@ -64,15 +64,25 @@ std::string SettingsPath(const WindowOptions& o) {
   return o.settings_path.empty() ? platform::OperatorSettings::DefaultPath() : o.settings_path;
 }
 
+// A new folder of its own under the temporary folder.
+std::string NewTempFolder() {
+  std::string base = (std::filesystem::temp_directory_path() / "bombard-demo-XXXXXX").string();
+  char* made = mkdtemp(base.data());
+  return made ? std::string(made) : "";
+}
+
 std::string DemoFolder(const WindowOptions& o) {
   if (!o.demo_dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.demo_dir, ec);
     return ec ? "" : o.demo_dir;
   }
-  std::string base = (std::filesystem::temp_directory_path() / "bombard-demo-XXXXXX").string();
-  char* made = mkdtemp(base.data());
-  return made ? std::string(made) : "";
+  return NewTempFolder();
+}
+
+// The player's own store, as the window's game would open it; empty when it cannot be told.
+std::string PlayerStore(const WindowOptions& o) {
+  return o.store_path.empty() ? platform::DefaultStorePath() : o.store_path;
 }
 
 // Ends a session: a recording that could not be written whole, or progress that could not be
@@ -84,13 +94,16 @@ int Finish(GameWindow& game) {
   return 3;
 }
 
-// An output file that is the store or one of its files would overwrite the player's progress.
-bool RefuseStoreOutputs(const WindowOptions& o, const std::string& store) {
+// An output file that is a store or one of its files would overwrite the player's progress: said
+// at once, before anything is played (each output is checked again as it is opened).
+bool RefuseStoreOutputs(const WindowOptions& o, const std::vector<std::string>& stores) {
   for (const std::string* out : {&o.screenshot, &o.record}) {
-    if (out->empty() || !platform::IsStoreFile(store, *out)) continue;
-    std::fprintf(stderr, "bombard: refusing to write \"%s\": it is the store \"%s\" or one of its files, and writing"
-                         " it would destroy the progress. Choose another file.\n", out->c_str(), store.c_str());
-    return true;
+    for (const std::string& store : stores) {
+      if (out->empty() || store.empty() || !platform::IsStoreFile(store, *out)) continue;
+      std::fprintf(stderr, "bombard: refusing to write \"%s\": it is the store \"%s\" or one of its files, and"
+                           " writing it would destroy the progress. Choose another file.\n", out->c_str(), store.c_str());
+      return true;
+    }
   }
   return false;
 }
@@ -99,13 +112,21 @@ bool RefuseStoreOutputs(const WindowOptions& o, const std::string& store) {
 // every 5 s of game time.
 int RunDemo(const WindowOptions& options, bool visible) {
   const std::string dir = DemoFolder(options);
-  if (!dir.empty() && RefuseStoreOutputs(options, dir + "/progress.db")) return 1;
   if (dir.empty()) {
     std::fprintf(stderr, "bombard: cannot make a folder for the demo's screenshots\n");
     return 1;
   }
+  // A fresh game in a folder made for it alone, whatever folder the screenshots go to: the demo
+  // never plays on a store that was there before (the player's own least of all).
+  const std::string storeDir = options.demo_dir.empty() ? dir : NewTempFolder();
+  if (storeDir.empty()) {
+    std::fprintf(stderr, "bombard: cannot make a folder for the demo's game\n");
+    return 1;
+  }
   FrontendConfig config;
-  config.store_path = dir + "/progress.db";  // a fresh game: the player's own progress stays untouched
+  config.store_path = storeDir + "/progress.db";
+  config.guarded_stores = {PlayerStore(options)};
+  if (RefuseStoreOutputs(options, {config.store_path, config.guarded_stores[0]})) return 1;
   config.offscreen = !visible;
   if (!visible) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
   config.seed = options.seed ? options.seed : ClockSeed();
@@ -200,13 +221,13 @@ bool OfferSnapshot(const std::string& store, bool ask) {
 
 int RunGame(const WindowOptions& options, bool offscreen) {
   FrontendConfig config;
-  config.store_path = options.store_path.empty() ? platform::DefaultStorePath() : options.store_path;
+  config.store_path = PlayerStore(options);
   if (config.store_path.empty()) {
     std::fprintf(stderr, "bombard: cannot tell where the progress is kept: HOME is not set (nor an absolute "
                          "XDG_DATA_HOME). Set HOME, or name the store file with --store PATH.\n");
     return 1;
   }
-  if (RefuseStoreOutputs(options, config.store_path)) return 1;
+  if (RefuseStoreOutputs(options, {config.store_path})) return 1;
   config.offscreen = offscreen;
   if (offscreen) config.window_w = int(kCanvasW), config.window_h = int(kCanvasH);
   config.seed = options.seed ? options.seed : ClockSeed();

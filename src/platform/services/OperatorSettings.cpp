@@ -7,19 +7,35 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Check.h"
+#include "platform/base/MessageText.h"
+#include "platform/base/FileRead.h"
 
 namespace bombard::platform {
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr size_t kMaxSettingsFile = 1u << 20;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+// "line L, column C" of the byte at 1-based position `byte` of `text`.
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 std::string KindName(OperatorSettings::Kind k) {
   switch (k) {
@@ -90,21 +106,32 @@ bool OperatorSettings::LoadFile(const std::string& path, std::string* error) {
     *error = path + ": is a folder, not a settings file";
     return false;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path + ": cannot be read (" + std::string(errno ? std::strerror(errno) : "unknown cause") + ")";
+  // Never waits: a FIFO or a device in the file's place is refused at once.
+  std::string text, cause;
+  if (!ReadSmallFile(path, kMaxSettingsFile, &text, &cause)) {
+    *error = path + ": " + cause;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    *error = path + ": cannot be read";
+  // Each object's keys are seen once each: a key given twice is an error, not the last one winning.
+  std::vector<std::set<std::string>> keys;
+  std::string twice;
+  auto each = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) keys.emplace_back();
+    if (event == Event::object_end && !keys.empty()) keys.pop_back();
+    if (event == Event::key && twice.empty() && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
+      twice = parsed.get<std::string>();
+    return true;
+  };
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text, each);
+  } catch (const nlohmann::json::parse_error& e) {
+    *error = path + ": is not valid JSON (" + LineAndColumn(text, e.byte) + ")";
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    *error = path + ": is not valid JSON";
+  if (!twice.empty()) {
+    *error = path + ": key " + Quoted(twice) + " appears twice (each key may be given once)";
     return false;
   }
   if (!doc.is_object()) {

@@ -18,9 +18,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/base/MessageText.h"
 #include "platform/store/StorageThread.h"
 #include "platform/store/StoreBackups.h"
 #include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreFiles.h"
 #include "platform/store/StoreText.h"
 
 namespace bombard::platform {
@@ -269,17 +271,18 @@ std::vector<StoreNotice> SettingsStore::TakeNotices() {
   return out;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error, StoreOpenFailure* why) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   std::vector<std::string> names;
   std::vector<StoreRow> rows;
   std::vector<std::string> found;
-  std::unique_ptr<StoreDatabase> db = StoreDatabase::Open(path, &names, &rows, error, &found);
+  std::unique_ptr<StoreDatabase> db = StoreDatabase::Open(path, &names, &rows, error, &found, why);
   if (!db) return nullptr;
+  if (why != nullptr) *why = StoreOpenFailure::None;
 
   auto impl = std::make_unique<Impl>();
-  impl->path = path;
+  impl->path = db->Path();
   impl->byName.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     Slot slot;
@@ -428,20 +431,10 @@ bool SettingsStore::SnapshotNow(std::string* path, std::string* error) {
 uint64_t SettingsStore::SnapshotsTaken() const { return impl_->closed ? 0 : impl_->storage->SnapshotsTaken(); }
 
 bool IsStoreFile(const std::string& storePath, const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto normal = [&](const std::string& p) { return fs::absolute(p, ec).lexically_normal(); };
-  const fs::path target = normal(path);
-  fs::path targetReal = fs::weakly_canonical(target, ec);
-  if (ec) targetReal = target;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal", ".recovery"}) {
-    const fs::path mine = normal(storePath + suffix);
-    if (mine == target) return true;
-    fs::path mineReal = fs::weakly_canonical(mine, ec);
-    if (!ec && mineReal == targetReal) return true;
-    if (fs::exists(mine, ec) && fs::exists(target, ec) && fs::equivalent(mine, target, ec)) return true;
-  }
-  return false;
+  std::string store, out, ignored;
+  if (!ResolvePath(storePath, &store, &ignored) || !ResolvePath(path, &out, &ignored)) return false;
+  struct stat st;
+  return IsStoreFileName(store, out) || (::stat(path.c_str(), &st) == 0 && IsStoreFileId(store, st.st_dev, st.st_ino));
 }
 
 std::string DefaultStorePath() {

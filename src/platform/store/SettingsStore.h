@@ -45,13 +45,19 @@ struct StoreNotice {
   std::string text;  // one line in English, for the log
 };
 
+// Why a store could not be opened: another copy of the game has it, its content cannot be read as a
+// store (a restore may help), or anything else (access, a full disk, a second name).
+enum class StoreOpenFailure : uint8_t { None, InUse, Unreadable, Other };
+
 class SettingsStore {
  public:
   // Opens the store file at `path`, creating it (and its folder) when absent. A file that exists but
   // cannot be opened or read, or that another copy of the game has open, returns nullptr with
   // `error` naming the file and the cause; such a file is never written, reset or replaced. Values
-  // left in a recovery file by the last exit are folded in (see Close).
-  static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error);
+  // left in a recovery file by the last exit are folded in (see Close). The store is kept under its
+  // real name: Path() is `path` with symbolic links followed.
+  static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error,
+                                             StoreOpenFailure* why = nullptr);
   ~SettingsStore();  // Close() with the default patience, unless it was called
 
   // Saves everything, trying for up to `patience` while saving fails. True when every value is in
@@ -138,7 +144,7 @@ class SettingsStore {
 
 // Whether writing `path` would write over the store at `storePath` or one of the files SQLite and the
 // game keep beside it (-wal, -shm, -journal, the recovery file), by name or as the same file.
-bool IsStoreFile(const std::string& storePath, const std::string& path);
+bool IsStoreFile(const std::string& storePath, const std::string& path);  // see StoreFiles.h
 
 // The player's store: $XDG_DATA_HOME/bombard/progress.db, by default ~/.local/share/bombard/progress.db.
 // Empty when neither an absolute XDG_DATA_HOME nor HOME is set (the caller must ask for --store).

@@ -15,7 +15,9 @@
 
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreFiles.h"
 #include "platform/store/StoreText.h"
+#include "platform/base/MessageText.h"
 
 namespace bombard::platform {
 namespace {
@@ -24,8 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSuffix = ".snapshot";
 constexpr size_t kMaxProgressFile = 16u << 20;
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
@@ -47,6 +47,17 @@ bool InUse(const std::string& storePath) {
 
 std::string InUseMessage(const std::string& storePath) {
   return "The store file " + Quoted(storePath) + " is in use by a running copy of Bombard. Close it first.";
+}
+
+std::string OtherProgramMessage(const std::string& storePath) {
+  return "The store file " + Quoted(storePath) + " is held open by another program (an SQLite tool?). Close it first.";
+}
+
+// The store's real name, under which its snapshots are kept (the name as given when it cannot be
+// followed; opening it then says why).
+std::string RealName(const std::string& storePath) {
+  std::string real, ignored;
+  return ResolvePath(storePath, &real, &ignored) ? real : storePath;
 }
 
 std::vector<StoreTextRow> AllRows(SettingsStore& store) {
@@ -159,7 +170,8 @@ void RemoveUnfinishedSnapshots(const std::string& storePath) {
   }
 }
 
-std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath) {
+std::vector<SnapshotInfo> ListSnapshots(const std::string& given) {
+  const std::string storePath = RealName(given);
   std::vector<SnapshotInfo> out;
   for (const std::string& path : ListSnapshotFiles(storePath, SnapshotFolder(storePath))) {
     SnapshotInfo info;
@@ -170,7 +182,8 @@ std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath) {
   return out;
 }
 
-int ListSnapshotsCommand(const std::string& storePath, std::string* out, std::string* err) {
+int ListSnapshotsCommand(const std::string& given, std::string* out, std::string* err) {
+  const std::string storePath = RealName(given);
   const std::vector<SnapshotInfo> all = ListSnapshots(storePath);
   if (all.empty()) {
     *err = "No snapshots of " + Quoted(storePath) + " in " + Quoted(SnapshotFolder(storePath)) +
@@ -180,12 +193,18 @@ int ListSnapshotsCommand(const std::string& storePath, std::string* out, std::st
   *out = "Snapshots of " + Quoted(storePath) + ", newest first (restore one with: bombard --restore N):\n";
   for (size_t i = 0; i < all.size(); ++i) {
     *out += "  " + std::to_string(i + 1) + "  " + all[i].path + "  " +
-            (all[i].readable ? std::to_string(all[i].keys) + " values" : "cannot be read: " + all[i].problem) + "\n";
+            (all[i].readable ? CountOf(all[i].keys, "value") : "cannot be read: " + all[i].problem) + "\n";
   }
   return 0;
 }
 
-int RestoreCommand(const std::string& storePath, const std::string& which, std::string* out, std::string* err) {
+int RestoreCommand(const std::string& given, const std::string& which, std::string* out, std::string* err) {
+  // The real file, never a link to it: the restored file replaces what the link leads to.
+  std::string storePath, error;
+  if (!ResolvePath(given, &storePath, &error)) {
+    *err = "Cannot restore: " + error + ". Nothing was changed.\n";
+    return 1;
+  }
   // Which snapshot: a number from the list, or a path.
   std::string chosen = which;
   size_t n = 0;
@@ -205,22 +224,25 @@ int RestoreCommand(const std::string& storePath, const std::string& which, std::
     *err = "Cannot restore " + Quoted(chosen) + ": " + problem + ". Nothing was changed.\n";
     return 1;
   }
+  std::string bytes;
+  if (!ReadSmallFile(chosen, std::size_t(1) << 30, &bytes, &error)) {
+    *err = "Cannot restore: " + error + ". Nothing was changed.\n";
+    return 1;
+  }
   if (InUse(storePath)) {
     *err = InUseMessage(storePath) + " Nothing was changed.\n";
     return 1;
   }
-  // Read before the store as it is now is kept: keeping it may prune the oldest snapshot, which can
-  // be the chosen one.
-  std::string bytes, error;
-  if (!ReadSmallFile(chosen, std::size_t(1) << 30, &bytes, &error)) {
-    *err = "Cannot restore: " + error + ". Nothing was changed.\n";
+  if (OpenByAnotherProgram(storePath)) {
+    *err = OtherProgramMessage(storePath) + " Nothing was changed.\n";
     return 1;
   }
   // Keep the store as it is now: a snapshot when it reads, the file itself renamed when it does not.
   std::string kept;
   std::error_code fe;
   if (fs::exists(storePath, fe)) {
-    if (auto store = SettingsStore::Open(storePath, &error)) {
+    StoreOpenFailure why = StoreOpenFailure::None;
+    if (auto store = SettingsStore::Open(storePath, &error, &why)) {
       if (!store->SnapshotNow(&kept, &error)) {
         *err = "Cannot keep a snapshot of the store before restoring: " + error + ". Nothing was changed.\n";
         return 1;
@@ -229,12 +251,12 @@ int RestoreCommand(const std::string& storePath, const std::string& which, std::
         *err = error + ". Nothing was restored.\n";
         return 1;
       }
-    } else if (error.find("in use") != std::string::npos) {
+    } else if (why != StoreOpenFailure::Unreadable) {
       *err = error + " Nothing was changed.\n";
       return 1;
     } else {
       kept = storePath + ".unreadable-" + UtcStamp();
-      for (const char* suffix : {"", "-wal", "-shm"}) {
+      for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         if (!fs::exists(storePath + suffix, fe)) continue;
         fs::rename(storePath + suffix, kept + suffix, fe);
         if (fe) {
@@ -245,20 +267,31 @@ int RestoreCommand(const std::string& storePath, const std::string& which, std::
       }
     }
   }
-  if (!WriteFileAtomically(storePath, bytes, &error)) {
-    *err = "Cannot restore: " + error + (kept.empty() ? "" : ". The store as it was is in " + Quoted(kept)) + ".\n";
+  const std::string keptNote = kept.empty() ? "" : " The store as it was is kept in " + Quoted(kept) + ".";
+  // From here until the restored file is in place no game may open the store, or it would write its
+  // own values over the restored ones.
+  StoreLock lock;
+  if (!lock.Take(storePath, &error)) {
+    *err = "Cannot restore: " + error + ". Nothing was restored." + keptNote + "\n";
     return 1;
   }
-  *out = "Restored " + Quoted(chosen) + " (" + std::to_string(keys) + " values) as " + Quoted(storePath) + "." +
-         (kept.empty() ? "" : " The store as it was is kept in " + Quoted(kept) + ".") + "\n";
+  if (OpenByAnotherProgram(storePath)) {
+    *err = OtherProgramMessage(storePath) + " Nothing was restored." + keptNote + "\n";
+    return 1;
+  }
+  // Whatever log or journal is still beside the name belongs to the file being replaced, and would
+  // be played back into the restored one at its next opening.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(storePath + suffix, fe);
+  if (!WriteFileAtomically(storePath, bytes, &error)) {
+    *err = "Cannot restore: " + error + "." + keptNote + "\n";
+    return 1;
+  }
+  *out = "Restored " + Quoted(chosen) + " (" + CountOf(keys, "value") + ") as " + Quoted(storePath) + "." + keptNote +
+         "\n";
   return 0;
 }
 
 int ExportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err) {
-  if (IsStoreFile(storePath, file)) {
-    *err = "Refusing to export onto " + Quoted(file) + ": it is the store or one of its files.\n";
-    return 1;
-  }
   std::string error;
   auto store = SettingsStore::Open(storePath, &error);
   if (!store) {
@@ -266,11 +299,12 @@ int ExportCommand(const std::string& storePath, const std::string& file, std::st
     return 1;
   }
   const std::vector<StoreTextRow> rows = AllRows(*store);
-  if (!WriteFileAtomically(file, FormatStoreText(rows), &error)) {
+  // Checked with the store open, so that every file of it (its log too) is there to compare with.
+  if (!ReplaceOutputFile(file, {storePath}, FormatStoreText(rows), &error)) {
     *err = "Cannot export: " + error + ".\n";
     return 1;
   }
-  *out = "Exported " + std::to_string(rows.size()) + " values from " + Quoted(storePath) + " to " + Quoted(file) + ".\n";
+  *out = "Exported " + CountOf(rows.size(), "value") + " from " + Quoted(storePath) + " to " + Quoted(file) + ".\n";
   return 0;
 }
 
@@ -305,7 +339,7 @@ int ImportCommand(const std::string& storePath, const std::string& file, std::st
     *err = "The import could not be saved whole: " + error + ". The store as it was is in " + Quoted(kept) + ".\n";
     return 1;
   }
-  *out = "Imported " + std::to_string(rows.size()) + " values from " + Quoted(file) + " into " + Quoted(storePath) +
+  *out = "Imported " + CountOf(rows.size(), "value") + " from " + Quoted(file) + " into " + Quoted(storePath) +
          ". The store as it was is kept in " + Quoted(kept) + ".\n";
   return 0;
 }

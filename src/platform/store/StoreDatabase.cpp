@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <limits>
 
 #include "platform/store/StoreText.h"
+#include "platform/store/StoreFiles.h"
+#include "platform/base/MessageText.h"
 
 namespace bombard::platform {
 namespace {
@@ -25,8 +28,6 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr const char* kTable = "settings";
 
 enum class Mode { Create, ReadWrite, ReadOnly, Immutable };
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string SqliteCause(sqlite3* db, int rc) {
   std::string msg = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -120,6 +121,9 @@ ReadResult CheckSchema(sqlite3* db, bool* hasTable) {
     if (type != nullptr && name != nullptr && std::strcmp(type, "table") == 0 && std::strcmp(name, kTable) == 0) {
       *hasTable = true;
       shapeOk = sql != nullptr && std::strcmp(sql, kCreateTable) == 0;
+    } else if (type != nullptr && name != nullptr && std::strcmp(type, "table") == 0 &&
+               std::strncmp(name, "sqlite_stat", 11) == 0) {
+      // SQLite's own statistics, made by ANALYZE (a tool or the player ran it): part of any database.
     } else if (other.empty()) {
       other = std::string(type ? type : "object") + " " + Quoted(name ? name : "?");
     }
@@ -239,10 +243,17 @@ ReadResult ReadStore(sqlite3* db, std::vector<std::string>* names, std::vector<S
 
 // Reads the start of an existing file without SQLite, so that a file of any other kind is refused
 // before anything could write to it. Sets `empty` for a 0-byte file.
-bool CheckHeader(const std::string& path, bool* empty, std::string* cause) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool CheckHeader(const std::string& path, bool* empty, std::string* cause, bool* content = nullptr) {
+  // Never waits: a FIFO or a device in the store's place is refused, not read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *cause = std::string("cannot open it for reading (") + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *cause = std::string("it is ") + KindOf(st.st_mode) + ", not a regular file";
+    ::close(fd);
     return false;
   }
   char header[100];
@@ -263,6 +274,7 @@ bool CheckHeader(const std::string& path, bool* empty, std::string* cause) {
   if (got == 0) return true;
   if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
     *cause = "it is not a store database (unrecognised content)";
+    if (content != nullptr) *content = true;
     return false;
   }
   return true;
@@ -279,6 +291,53 @@ bool SyncPath(const std::string& p, bool folder) {
 bool Exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Which of the store's files cannot be written: the file, its log (-wal), its shared memory (-shm)
+// or its folder, so the player knows which one to make writable.
+std::string ReadOnlyParts(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  const std::pair<std::string, const char*> parts[] = {
+      {path, "the file"}, {path + "-wal", "its log"}, {path + "-shm", "its shared memory"}, {folder, "its folder"}};
+  std::string named;
+  for (const auto& [file, what] : parts) {
+    if (!Exists(file) || ::access(file.c_str(), W_OK) == 0) continue;
+    named += (named.empty() ? "" : ", ") + std::string(what) + " " + Quoted(file);
+  }
+  return named.empty() ? "the file cannot be written" : named + (named.find(", ") == std::string::npos ? " is" : " are") +
+                                                           " read-only";
+}
+
+// Moves `from` to the name `to` unless something is there already (true then too: another start made
+// the store meanwhile), so the store never has a second name, not even for a moment.
+bool PlaceWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 || errno == EEXIST) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a link (the temporary name goes next), or a plain rename.
+  if (::link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) return true;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Opens `path` (made empty when `create` and absent) and takes the exclusive lock on it without
+// waiting; the descriptor, or -1 with errno: EWOULDBLOCK when another holds it, ESTALE when the name
+// led to another file by the time the lock was taken (the lock holds only the file it was taken on).
+int TakeLock(const std::string& path, bool create) {
+  const int fd = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  struct stat held, now;
+  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &now) != 0 || held.st_dev != now.st_dev ||
+      held.st_ino != now.st_ino) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
 }
 
 bool CreateWhole(const std::string& path, std::string* cause) {
@@ -302,9 +361,7 @@ bool CreateWhole(const std::string& path, std::string* cause) {
     rc = SQLITE_IOERR;
     *cause = std::string("cannot sync it (") + std::strerror(errno) + ")";
   }
-  // A link never replaces a store another start made meanwhile; a rename where links are not had.
-  if (rc == SQLITE_OK && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST &&
-      ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (rc == SQLITE_OK && !PlaceWithoutReplacing(temp, path)) {
     rc = SQLITE_IOERR;
     *cause = std::string("cannot put it in place (") + std::strerror(errno) + ")";
   }
@@ -505,17 +562,28 @@ bool StoreDatabase::Snapshot(const std::string& dest, std::string* error) {
   return true;
 }
 
-std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std::vector<std::string>* names,
+std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& given, std::vector<std::string>* names,
                                                    std::vector<StoreRow>* rows, std::string* error,
-                                                   std::vector<std::string>* notices) {
-  auto refuse = [&](const std::string& cause) {
-    *error = "Cannot read the store file " + Quoted(path) + ": " + cause + ". The file was left as it is.";
-    return nullptr;
-  };
-  if (path.empty()) {
+                                                   std::vector<std::string>* notices, StoreOpenFailure* why) {
+  StoreOpenFailure ignoredWhy;
+  if (why == nullptr) why = &ignoredWhy;
+  *why = StoreOpenFailure::Other;
+  if (given.empty()) {
     *error = "No store file was given.";
     return nullptr;
   }
+  // One store, one name: the log, the recovery file and the snapshots all belong to the file's real
+  // name, so a store reached through a link is opened under the name the link leads to.
+  std::string path, cause;
+  if (!ResolvePath(given, &path, &cause)) {
+    *error = "Cannot open the store file " + Quoted(given) + ": " + cause + ".";
+    return nullptr;
+  }
+  auto refuse = [&](const std::string& cause, bool content = false) {
+    *error = "Cannot read the store file " + Quoted(path) + ": " + cause + ". The file was left as it is.";
+    if (content) *why = StoreOpenFailure::Unreadable;
+    return nullptr;
+  };
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
@@ -527,41 +595,53 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
     }
   }
 
-  bool fresh = false;
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
-    // A new store is made whole beside the path and renamed into place, so a power cut while it
-    // is made leaves either no file or a complete empty store, never a half-written one.
-    std::string cause;
-    if (!CreateWhole(path, &cause)) {
-      *error = "Cannot create the store file " + Quoted(path) + ": " + cause + ".";
-      return nullptr;
+  bool fresh = false, createdByLock = false;
+  int lockFd = -1;
+  for (int attempt = 0;; ++attempt) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
+      // A new store is made whole beside the path and renamed into place, so a power cut while it
+      // is made leaves either no file or a complete empty store, never a half-written one.
+      if (!CreateWhole(path, &cause)) {
+        *error = "Cannot create the store file " + Quoted(path) + ": " + cause + ".";
+        return nullptr;
+      }
+      if (::stat(path.c_str(), &st) != 0) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
     }
-    if (::stat(path.c_str(), &st) != 0) return refuse(std::string("cannot look at it (") + std::strerror(errno) + ")");
-  }
-  {
     if (S_ISDIR(st.st_mode)) return refuse("it is a folder, not a file");
     if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-    std::string cause;
-    if (!CheckHeader(path, &fresh, &cause)) return refuse(cause);
-  }
+    bool content = false;
+    if (!CheckHeader(path, &fresh, &cause, &content)) return refuse(cause, content);
 
-  // One copy of the game per store: two would each overwrite the other's progress. The lock is
-  // taken before SQLite reads anything and held until the connection is closed.
-  const bool createdByLock = fresh && !Exists(path);
-  int lockFd = ::open(path.c_str(), (createdByLock ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0644);
-  if (lockFd < 0) return refuse(std::string("cannot open it (") + std::strerror(errno) + ")");
-  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    ::close(lockFd);
-    if (err == EWOULDBLOCK) {
-      *error = "The store file " + Quoted(path) +
-               " is in use by another copy of Bombard. Close that copy first (two copies on one store would"
-               " overwrite each other's progress).";
-      return nullptr;
+    // One copy of the game per store: two would each overwrite the other's progress. The lock is
+    // taken before SQLite reads anything and held until the connection is closed.
+    createdByLock = fresh && !Exists(path);
+    lockFd = TakeLock(path, createdByLock);
+    if (lockFd < 0) {
+      const int err = errno;
+      if (err == EWOULDBLOCK) {
+        *error = "The store file " + Quoted(path) +
+                 " is in use by another copy of Bombard. Close that copy first (two copies on one store would"
+                 " overwrite each other's progress).";
+        *why = StoreOpenFailure::InUse;
+        return nullptr;
+      }
+      // A restore put another file in its place (or moved it aside): again, with what is there now.
+      if ((err == ESTALE || err == ENOENT) && attempt < 5) continue;
+      return refuse(std::string("cannot lock it (") + std::strerror(err) + ")");
     }
-    return refuse(std::string("cannot lock it (") + std::strerror(err) + ")");
+    struct stat held;
+    if (::fstat(lockFd, &held) != 0) held.st_nlink = 1;
+    // A second name (a hard link) would have a log of its own, which could later be replayed over
+    // newer progress saved under the first.
+    if (held.st_nlink > 1) {
+      ::close(lockFd);
+      return refuse("it has " + std::to_string(held.st_nlink) +
+                    " names (hard links), and a store is kept under one name only. Remove the other names"
+                    " (`find / -xdev -samefile " + path + "` lists them) and start again");
+    }
+    break;
   }
   struct LockGuard {
     int* fd;
@@ -580,13 +660,19 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
   if (fresh && createdByLock) {
     modes = {Mode::Create};
   } else {
-    if (::access(path.c_str(), W_OK) == 0) modes.push_back(Mode::ReadWrite);
-    modes.push_back(Mode::ReadOnly);
     // Without a log file, the database file alone is the whole store: safe to read as unchanging.
-    if (!walExisted) modes.push_back(Mode::Immutable);
+    // A file that cannot be written is read that way first, since reading it in log mode would make
+    // a log and shared memory beside it as read-only as the file, and they would stay so after the
+    // player makes the file writable again.
+    const bool writable = ::access(path.c_str(), W_OK) == 0;
+    if (writable) modes.push_back(Mode::ReadWrite);
+    if (!writable && !walExisted) modes.push_back(Mode::Immutable);
+    modes.push_back(Mode::ReadOnly);
+    if (writable && !walExisted) modes.push_back(Mode::Immutable);
   }
 
   std::string firstCause;
+  bool firstContent = false;
   for (Mode mode : modes) {
     sqlite3* db = nullptr;
     int rc = OpenRaw(path, mode, &db);
@@ -613,7 +699,10 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
     }
     sqlite3_close(db);
     if (firstCause.empty() || r.content) firstCause = r.cause;
-    if (r.content) break;
+    if (r.content) {
+      firstContent = true;
+      break;
+    }
   }
   std::error_code ec;
   if (!walExisted && Exists(wal) && fs::file_size(wal, ec) == 0 && !ec) {
@@ -623,7 +712,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, std:
   if (createdByLock && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
   names->clear();
   rows->clear();
-  return refuse(firstCause);
+  return refuse(firstCause, firstContent);
 }
 
 bool StoreDatabase::EnsureWritable(std::string* error) {
@@ -637,7 +726,7 @@ bool StoreDatabase::EnsureWritable(std::string* error) {
       return false;
     }
     if (sqlite3_db_readonly(db, "main") == 1) {  // SQLite falls back to reading a file it cannot write
-      *error = "the file is read-only";
+      *error = ReadOnlyParts(path_);
       sqlite3_close(db);
       return false;
     }
@@ -687,6 +776,7 @@ bool StoreDatabase::Write(const std::vector<StoreRow>& rows, std::string* error)
   if (ok) ok = run(conn_->commit);
   if (!ok) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if ((failedRc & 0xff) == SQLITE_READONLY) cause += " (" + ReadOnlyParts(path_) + ")";
     *error = "Cannot save to " + Quoted(path_) + ": " + cause;
     // A file that turned read-only needs a new connection once it is writable again.
     if ((failedRc & 0xff) == SQLITE_READONLY) {
@@ -706,6 +796,40 @@ bool StoreDatabase::Checkpoint(std::string* error) {
   }
   NoteSize();
   return true;
+}
+
+StoreLock::~StoreLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool StoreLock::Take(const std::string& path, std::string* error) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    fd_ = TakeLock(path, true);
+    if (fd_ >= 0) return true;
+    if (errno == ESTALE) continue;
+    *error = errno == EWOULDBLOCK ? "the store file " + Quoted(path) + " is in use by a running copy of Bombard"
+                                  : "cannot lock the store file " + Quoted(path) + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  *error = "the store file " + Quoted(path) + " keeps being replaced";
+  return false;
+}
+
+bool OpenByAnotherProgram(const std::string& path) {
+  // SQLite holds locks on the database while it reads or writes, and on the shared memory beside it
+  // for as long as a connection in log mode is open. Asked as open-file-description locks, which
+  // see every one of those locks, also this process's own.
+  for (const std::string& file : {path, path + "-shm"}) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock probe{};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    if (held) return true;
+  }
+  return false;
 }
 
 }  // namespace bombard::platform

@@ -26,9 +26,12 @@ class StoreDatabase {
   // `names` and `rows` (row i names names[i]). A stored number that is not finite comes back Absent,
   // with a line in `notices`. Returns nullptr with `error` naming the file and the cause when it
   // cannot be read or is in use; such a file is not written.
+  // The file is opened under its real name (symbolic links followed; see Path()), and refused when it
+  // has more than one name (hard links). `why` tells an unreadable file from one in use.
   static std::unique_ptr<StoreDatabase> Open(const std::string& path, std::vector<std::string>* names,
                                              std::vector<StoreRow>* rows, std::string* error,
-                                             std::vector<std::string>* notices = nullptr);
+                                             std::vector<std::string>* notices = nullptr,
+                                             StoreOpenFailure* why = nullptr);
   // Reads the file at `path` without changing it or anything beside it (a snapshot, a file about to
   // be restored): the number of keys, or false with `error` saying why it is not a readable store.
   static bool Inspect(const std::string& path, size_t* keys, std::string* error);
@@ -68,5 +71,26 @@ class StoreDatabase {
   int lockFd_ = -1;  // holds the exclusive lock; closed only after the connection
   int64_t size_ = 0;
 };
+
+// The exclusive lock a running game holds on its store, taken by a tool (a restore) for as long as it
+// lives, so that no game opens the store meanwhile.
+class StoreLock {
+ public:
+  StoreLock() = default;
+  ~StoreLock();
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  // Takes the lock on the file at `path` (an empty file is made when there is none, which a game
+  // reads as a new store). False with `error` when a game holds it.
+  bool Take(const std::string& path, std::string* error);
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether a program holds the database at `path` open through SQLite (another tool, a game on it).
+// Opens and closes the files, which drops this process's own SQLite locks on them: call it only
+// while this process has no connection to the store.
+bool OpenByAnotherProgram(const std::string& path);
 
 }  // namespace bombard::platform

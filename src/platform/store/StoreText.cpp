@@ -12,6 +12,8 @@
 #include <set>
 
 #include "platform/base/NumberText.h"
+#include "platform/base/MessageText.h"
+#include "platform/store/StoreFiles.h"
 
 namespace bombard::platform {
 namespace {
@@ -141,7 +143,7 @@ bool ParseStoreText(std::string_view text, bool allowRemoved, std::vector<StoreT
     if (line == 1) {
       if (w.size() != 2 || w[0] != kMagic) return fail("not a Bombard progress file");
       if (w[1] != std::to_string(kStoreTextVersion))
-        return fail("format version " + std::string(w[1]) + " is not one this game reads (it reads " +
+        return fail("format version " + Shown(w[1]) + " is not one this game reads (it reads " +
                     std::to_string(kStoreTextVersion) + ")");
       continue;
     }
@@ -160,20 +162,20 @@ bool ParseStoreText(std::string_view text, bool allowRemoved, std::vector<StoreT
     } else if (w[0] == "number" || w[0] == "integer") {
       if (w.size() != 3) return fail("usage: " + std::string(w[0]) + " KEY VALUE");
     } else {
-      return fail("unknown kind of line \"" + EncodeKey(w[0]) + "\"");
+      return fail("unknown kind of line " + Quoted(EncodeKey(w[0])));
     }
-    if (!DecodeKey(w[1], &row.key)) return fail("the key \"" + EncodeKey(w[1]) + "\" is not written correctly");
-    if (seen.count(row.key) != 0) return fail("the key \"" + EncodeKey(row.key) + "\" appears twice");
+    if (!DecodeKey(w[1], &row.key)) return fail("the key " + Quoted(EncodeKey(w[1])) + " is not written correctly");
+    if (seen.count(row.key) != 0) return fail("the key " + Quoted(EncodeKey(row.key)) + " appears twice");
     if (w[0] == "number") {
       row.type = StoredType::Number;
       auto r = ReadNumber(w[2].data(), w[2].data() + w[2].size(), row.number);
       if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size() || !std::isfinite(row.number))
-        return fail("the value of \"" + EncodeKey(row.key) + "\" is not a finite number");
+        return fail("the value of " + Quoted(EncodeKey(row.key)) + " is not a finite number");
     } else if (w[0] == "integer") {
       row.type = StoredType::Integer;
       auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), row.integer);
       if (r.ec != std::errc() || r.ptr != w[2].data() + w[2].size())
-        return fail("the value of \"" + EncodeKey(row.key) + "\" is not a 32-bit integer");
+        return fail("the value of " + Quoted(EncodeKey(row.key)) + " is not a 32-bit integer");
     }
     seen.insert(row.key);
     out.push_back(std::move(row));
@@ -197,7 +199,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
     ::unlink(temp.c_str());
     return false;
   };
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Always a new file: a name left by a killed write (or a link put there) is never written through.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     *error = "cannot write \"" + path + "\" (" + std::strerror(errno) + ")";
     return false;
@@ -226,40 +230,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
-}
-
-bool ReadSmallFile(const std::string& path, size_t limit, std::string* text, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot read \"" + path + "\" (" + std::strerror(errno) + ")";
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    *error = "\"" + path + "\" is not a regular file";
-    return false;
-  }
-  text->clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = "cannot read \"" + path + "\" (" + std::strerror(errno) + ")";
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text->append(buf, static_cast<size_t>(n));
-    if (text->size() > limit) {
-      ::close(fd);
-      *error = "\"" + path + "\" is larger than " + std::to_string(limit >> 10) + " KiB: not a progress file";
-      return false;
-    }
-  }
-  ::close(fd);
   return true;
 }
 

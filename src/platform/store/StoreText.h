@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/FileRead.h"
 #include "platform/store/SettingsStore.h"
 
 namespace bombard::platform {
@@ -43,7 +44,5 @@ bool ParseStoreText(std::string_view text, bool allowRemoved, std::vector<StoreT
 // Writes `text` to `path` through a temporary file beside it, synced, then renamed over it. False
 // with `error` naming the file and the cause.
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error);
-// Reads at most `limit` bytes of `path`. False with `error` when it cannot be read or is larger.
-bool ReadSmallFile(const std::string& path, size_t limit, std::string* text, std::string* error);
 
 }  // namespace bombard::platform
