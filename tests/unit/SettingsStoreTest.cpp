@@ -741,8 +741,13 @@ TEST_F(SettingsStoreTest, ADamagedRecoveryFileIsNeverWrittenOver) {
     fs::create_directories(dir_);
     fs::current_path(relative ? dir_ : cwd);
     const std::string path = relative ? "progress.db" : path_;
-    OpenOk(path)->SetFloat("Gold", 10.0f);
-    const std::string recovery = SettingsStore::RecoveryPath(path);
+    std::string real;
+    {
+      auto first = OpenOk(path);
+      first->SetFloat("Gold", 10.0f);
+      real = first->Path();  // the store keeps its real name, and the messages name its files by it
+    }
+    const std::string recovery = SettingsStore::RecoveryPath(real);
     const std::string damaged = "bombard-progress 1\nnumber Gold 1\nchecksum 0000000000000000\n";
     WriteBytes(recovery, damaged);
     for (int exit = 0; exit < 2; ++exit) {
