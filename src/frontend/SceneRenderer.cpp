@@ -78,6 +78,15 @@ const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
     return nullptr;
   }
   t = {tex, p->width, p->height, p->slice, p->opaque};
+  if (p->slice > 0 && p->pixels.data()) {  // (pixels an alias already released count as not)
+    t.inner_opaque = true;
+    for (int y = p->slice; y < p->height - p->slice && t.inner_opaque; ++y)
+      for (int x = p->slice; x < p->width - p->slice; ++x)
+        if (p->pixels.data()[(size_t(y) * p->width + x) * 4 + 3] != 255) {
+          t.inner_opaque = false;
+          break;
+        }
+  }
   art_->ReleasePixels(name);
   for (const char* face : kTintedFaces)
     if (name == face) t.tinted = Find(TintedFace(face));
@@ -174,6 +183,12 @@ bool SceneRenderer::Measured(const SDL_Rect& r) {
     it.x1 = std::max(it.x1, r.x + r.w), it.y1 = std::max(it.y1, r.y + r.h);
   }
   return true;
+}
+
+void SceneRenderer::Opaque(const SDL_Rect& r) {
+  Item& it = *measuring_;
+  if (int64_t(r.w) * r.h > int64_t(it.ox1 - it.ox0) * (it.oy1 - it.oy0))
+    it.ox0 = r.x, it.oy0 = r.y, it.ox1 = r.x + r.w, it.oy1 = r.y + r.h;
 }
 
 bool SceneRenderer::MeasuredTurned(const SDL_FRect& r, double angle) {
@@ -350,16 +365,39 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
   else DirtyRects(&rects);
   full_next_ = false;
   bars_ = bars_ || rects.size() == 1 && rects[0].w == canvas_w_ && rects[0].h == canvas_h_;
+  // What lies wholly under an opaque part of something drawn later is not drawn; a part of the
+  // canvas under one opaque part is drawn from there on.
+  std::vector<size_t> opaque;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].ox0 < items_[i].ox1 && items_[i].oy0 < items_[i].oy1) opaque.push_back(i);
+  auto inside = [](const Item& o, int x0, int y0, int x1, int y1) {
+    return o.ox0 <= x0 && o.oy0 <= y0 && o.ox1 >= x1 && o.oy1 >= y1;
+  };
+  hidden_.assign(items_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i)
+    for (size_t j : opaque)
+      if (j > i && inside(items_[j], items_[i].x0, items_[i].y0, items_[i].x1, items_[i].y1)) {
+        hidden_[i] = 1;
+        break;
+      }
   redrawn_pixels_ = 0;
   for (const SDL_Rect& r : rects) {
+    size_t from = 0;
+    for (auto j = opaque.rbegin(); j != opaque.rend(); ++j)
+      if (inside(items_[*j], r.x, r.y, r.x + r.w, r.y + r.h)) {
+        from = *j;
+        break;
+      }
     redrawn_pixels_ += int64_t(r.w) * r.h;
     clip_ = r;
     SDL_RenderSetClipRect(renderer_, &clip_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kClear.r, kClear.g, kClear.b, kClear.a);
     SDL_RenderFillRect(renderer_, &clip_);
-    for (const Item& it : items_)
-      if (it.x0 < r.x + r.w && it.x1 > r.x && it.y0 < r.y + r.h && it.y1 > r.y) DrawItem(it);
+    for (size_t i = from; i < items_.size(); ++i) {
+      const Item& it = items_[i];
+      if (!hidden_[i] && it.x0 < r.x + r.w && it.x1 > r.x && it.y0 < r.y + r.h && it.y1 > r.y) DrawItem(it);
+    }
   }
   clip_ = {0, 0, 0, 0};
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -630,6 +668,7 @@ void SceneRenderer::DrawObject(const GameObject& o, const ScreenBox& b) {
 void SceneRenderer::FillRect(const ScreenBox& b, Color c) {
   if (b.w <= 0 || b.h <= 0 || c.a == 0) return;
   const SDL_Rect r = Pixels(b.left(), b.top(), b.w, b.h);
+  if (measuring_ && c.a == 255) Opaque(r);
   if (Measured(r) || Empty(r)) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -674,7 +713,16 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
   else src.h = int(std::lround(box.h * fill)), src.y = box.h - src.h;
   if (Empty(src)) return;
   const SDL_Rect dst{box.x + src.x, box.y + src.y, src.w, src.h};
-  if (Measured(dst)) return;
+  // A face with an opaque middle: the middle is copied, only the rim blended.
+  const int m = std::min({t.slice, box.w / 2, box.h / 2}) + 2;
+  const bool split = t.slice > 0 && t.inner_opaque && tint.a == 255 && blend == SDL_BLENDMODE_BLEND && flip == 0 &&
+                     src.w == box.w && src.h == box.h && box.w > 2 * m && box.h > 2 * m && box.w <= 4096 && box.h <= 4096;
+  if (measuring_) {
+    if (blend == SDL_BLENDMODE_NONE) Opaque(dst);
+    else if (split) Opaque({box.x + m, box.y + m, box.w - 2 * m, box.h - 2 * m});
+    Measured(dst);
+    return;
+  }
   if (t.slice == 0 && box.w == t.w && box.h == t.h) return Copy(t.texture, src, dst, tint, blend, flip);
   SDL_Texture* sized = Sized(t, box.w, box.h);
   if (!sized) {  // too large to make: scaled as it is copied
@@ -684,6 +732,15 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
   Color mod = tint;
   if (!(tint == Color::White())) {
     if (SDL_Texture* tinted = Tinted(t, sized, box.w, box.h, tint)) sized = tinted, mod = Color::White();
+  }
+  if (split) {
+    const int w = box.w, h = box.h;
+    const SDL_Rect parts[5] = {{m, m, w - 2 * m, h - 2 * m}, {0, 0, w, m}, {0, h - m, w, m}, {0, m, m, h - 2 * m},
+                               {w - m, m, m, h - 2 * m}};
+    for (int i = 0; i < 5; ++i)
+      Copy(sized, parts[i], {box.x + parts[i].x, box.y + parts[i].y, parts[i].w, parts[i].h}, mod,
+           i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return;
   }
   Copy(sized, src, dst, mod, blend, flip);
 }

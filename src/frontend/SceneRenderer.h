@@ -94,6 +94,7 @@ class SceneRenderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0, slice = 0;
     bool opaque = false;
+    bool inner_opaque = false;    // a nine-sliced face whose middle is opaque
     const Tex* tinted = nullptr;  // the grey face drawn instead whenever a tint is asked for
   };
   // One thing drawn on the canvas: an object, the veil in front of a dialog, or the banner. `rect`
@@ -104,6 +105,7 @@ class SceneRenderer {
     const platform::GameObject* object = nullptr;  // null for the veil and the banner
     bool veil = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel; empty when x0 >= x1
+    int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;  // the largest part it covers opaquely
     ScreenBox box;
   };
   uint64_t ObjectDigest(const platform::GameObject& o, const ScreenBox& b) const;
@@ -135,6 +137,8 @@ class SceneRenderer {
   // While measuring, `r` grows the current item's rectangle; true then (nothing is drawn).
   bool Measured(const SDL_Rect& r);
   bool MeasuredTurned(const SDL_FRect& r, double angle);
+  // While measuring: `r` is drawn opaque (nothing under it shows).
+  void Opaque(const SDL_Rect& r);
   // Copies `src` of `t` onto `dst` of the canvas. A copy that changes the size is made in two
   // steps, the resizing onto a scratch texture first, so that the pixels it draws never depend on
   // which part of the canvas is being drawn again.
@@ -207,6 +211,7 @@ class SceneRenderer {
   std::vector<Item> items_, drawn_items_;
   std::unordered_map<uint64_t, size_t> drawn_index_;
   std::vector<uint8_t> tiles_;
+  std::vector<uint8_t> hidden_;  // items wholly under an opaque part of a later one
   SDL_Rect clip_{0, 0, 0, 0};
   Item* measuring_ = nullptr;
   int64_t redrawn_pixels_ = 0;
