@@ -158,6 +158,11 @@ TEST_F(ContentLoaderTest, EveryFaultIsOneClearErrorNamingTheFileAndTheEntry) {
       {"a list shorter than the list it is read beside",
        Wired(R"("pos": [0, 0])", R"("gold": {"table": "ok.gold"}, "names": ["a", "b"])"),
        "field names has 2 entries and field gold has 3"},
+      // A table's own fault names the table's file.
+      {"a column the table lacks", Wired(R"("pos": [0, 0])", R"("gold": {"table": "ok.nothing"})"),
+       "tables/ok.json: table ok has no column \"nothing\""},
+      {"a row past the table", Wired(R"("repeat": 1, "label": {"text": "{ok.gold[7]}"})"),
+       "tables/ok.json: row 7 is outside table ok.gold"},
       // A reference the behaviour cannot work without.
       {"a required reference left out", R"({"objects": [{"name": "A", "behaviours": [{"class": "LoaderProbe"}]}]})",
        "A (LoaderProbe): field bar is required"},

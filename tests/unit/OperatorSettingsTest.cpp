@@ -80,6 +80,8 @@ TEST_F(OperatorSettingsTest, BadFilesNameTheFileAndTheKeyAndChangeNothing) {
       {"[1, 2]", "one JSON object"},
       {"{\"coupon1\": \"A\",", "not valid JSON"},
       {"", "not valid JSON"},
+      {"{\"coupon1\": \"A\", \"coupon1\": \"B\"}", "key \"coupon1\" appears twice"},
+      {"{\n  \"coupon1\": \"A\",\n  oops\n}", "not valid JSON (line 3, column 3)"},
   };
   for (const auto& c : cases) {
     OperatorSettings s;

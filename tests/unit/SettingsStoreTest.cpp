@@ -935,5 +935,52 @@ TEST_F(SettingsStoreTest, OutputFilesThatWouldOverwriteTheStoreAreRecognised) {
   for (const auto& [out, is] : cases) EXPECT_EQ(IsStoreFile(path_, out), is) << out;
 }
 
+// One store, one name: a store reached through a link is kept under the name the link leads to, so
+// its log, recovery file and snapshots are the real file's; a file with a second name (a hard link)
+// is refused and left as it is, since each name would keep a log of its own.
+TEST_F(SettingsStoreTest, AStoreHasOneNameItsFilesGoBy) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(path_, elsewhere / "link.db");
+  {
+    auto store = OpenOk((elsewhere / "link.db").string());
+    EXPECT_EQ(store->Path(), fs::canonical(path_).string());
+    store->SetFloat("Gold", 207.0f);
+    std::string snapshot, error;
+    ASSERT_TRUE(store->SnapshotNow(&snapshot, &error)) << error;
+    EXPECT_EQ(fs::path(snapshot).parent_path(), fs::canonical(dir_) / "snapshots");
+  }
+  EXPECT_FALSE(fs::exists(elsewhere / "snapshots"));
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "link.db"));
+  EXPECT_EQ(OpenOk(path_)->GetFloat("Gold", 0.0f), 207.0f);
+
+  // A link to a name with no file yet: the store is made there, and the link stays a link.
+  fs::create_symlink(dir_ / "new.db", elsewhere / "new-link.db");
+  OpenOk((elsewhere / "new-link.db").string())->SetFloat("Gold", 3.0f);
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "new-link.db"));
+  EXPECT_EQ(OpenOk((dir_ / "new.db").string())->GetFloat("Gold", 0.0f), 3.0f);
+
+  fs::create_hard_link(path_, dir_ / "second.db");
+  const std::string before = FileBytes(path_);
+  for (const fs::path& name : {fs::path(path_), dir_ / "second.db"}) {
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(name.string(), &error)) << name;
+    EXPECT_NE(error.find("2 names (hard links)"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(FileBytes(path_) == before);
+  EXPECT_FALSE(fs::exists(path_ + "-wal"));
+  fs::remove(dir_ / "second.db");
+  EXPECT_EQ(OpenOk(path_)->GetFloat("Gold", 0.0f), 207.0f);
+}
+
+// SQLite's own statistics table (ANALYZE run by a tool) is part of any database, not a sign that the
+// file belongs to another program.
+TEST_F(SettingsStoreTest, StatisticsMadeByAnalyzeAreNoOtherProgramsTable) {
+  OpenOk(path_)->SetFloat("Gold", 5.0f);
+  RawDb(path_).Exec("ANALYZE");
+  ASSERT_NE(RawDb(path_).Exec("SELECT name FROM sqlite_schema").find("sqlite_stat1"), std::string::npos);
+  EXPECT_EQ(OpenOk(path_)->GetFloat("Gold", 0.0f), 5.0f);
+}
+
 }  // namespace
 }  // namespace bombard::platform

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,74 @@ TEST_F(StoreBackupsTest, ImportChecksTheFileWholeAndKeepsASnapshot) {
   }
   ASSERT_EQ(ListSnapshots(path_).size(), 1u);
   EXPECT_EQ(GoldIn(ListSnapshots(path_)[0].path), 1.0f) << "the store as it was before the import";
+}
+
+// A restore holds the store from the moment it keeps the store as it was until the restored file is
+// in place: a game that starts meanwhile never writes its own values over the restored ones.
+TEST_F(StoreBackupsTest, ARestoreHoldsTheStoreUntilTheRestoredFileIsInPlace) {
+  std::string kept, out, err, error;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 1.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+  }
+  const std::string chosen = (dir_ / "chosen.snapshot").string();
+  fs::copy_file(kept, chosen);
+  auto openWhenFree = [&] {
+    for (;;)
+      if (auto s = SettingsStore::Open(path_, &error)) return s;
+  };
+  // A game that starts and stops over and over, and writes a key of its own each time.
+  std::atomic<bool> stop{false};
+  std::thread game([&] {
+    for (int n = 0; !stop; ++n) {
+      std::string e;
+      if (auto s = SettingsStore::Open(path_, &e)) s->SetInt("Plays", n);
+      std::this_thread::sleep_for(std::chrono::microseconds(500 + 97 * (n % 20)));
+    }
+  });
+  int restored = 0;
+  for (int i = 0; i < 100; ++i) {
+    openWhenFree()->SetFloat("Gold", 50.0f + float(i));
+    if (RestoreCommand(path_, chosen, &out, &err) != 0) {
+      EXPECT_NE(err.find("in use"), std::string::npos) << err;  // the game had the store: refused
+      continue;
+    }
+    ++restored;
+    EXPECT_EQ(openWhenFree()->GetFloat("Gold", 0.0f), 1.0f) << "round " << i << ": the game wrote over the restore";
+  }
+  stop = true;
+  game.join();
+  EXPECT_GT(restored, 0);
+}
+
+// A restore refuses while another program holds the database open, and through a link it restores
+// the real file, keeping the link.
+TEST_F(StoreBackupsTest, ARestoreNeverReplacesAFileInUseNorALink) {
+  std::string kept, out, err, error;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 1.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+    store->SetFloat("Gold", 2.0f);
+  }
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(RestoreCommand(path_, kept, &out, &err), 1);
+    EXPECT_NE(err.find("another program"), std::string::npos) << err;
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 2.0f) << "nothing was changed";
+
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(path_, elsewhere / "link.db");
+  ASSERT_EQ(RestoreCommand((elsewhere / "link.db").string(), kept, &out, &err), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "link.db"));
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 1.0f);
+  EXPECT_FALSE(fs::exists(elsewhere / "snapshots")) << "the store as it was is kept beside the real file";
 }
 
 }  // namespace

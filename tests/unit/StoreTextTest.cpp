@@ -41,6 +41,7 @@ TEST(StoreTextTest, DamagedOrForeignFilesAreRefusedWithTheirLine) {
   std::string flipped = good;
   flipped[flipped.find("1.5")] = '7';
   std::string cut = good.substr(0, good.size() - 5);
+  const std::string huge(1 << 20, 'K');
   const struct {
     const char* name;
     std::string text;
@@ -60,12 +61,14 @@ TEST(StoreTextTest, DamagedOrForeignFilesAreRefusedWithTheirLine) {
       {"an integer too big", "bombard-progress 1\ninteger Bomb_Num 2147483648\n", "not a 32-bit integer"},
       {"a broken escape", "bombard-progress 1\nnumber Go%4 1\n", "not written correctly"},
       {"a key twice", "bombard-progress 1\nnumber Gold 1\ninteger Gold 2\n", "appears twice"},
+      {"a megabyte key twice", "bombard-progress 1\nnumber " + huge + " 1\nnumber " + huge + " 2\n", "(1048576 bytes)"},
   };
   for (const auto& c : cases) {
     std::vector<StoreTextRow> rows = {{"untouched", StoredType::Number, 1, 0}};
     std::string error;
     EXPECT_FALSE(ParseStoreText(c.text, true, &rows, &error)) << c.name;
-    EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.name << ": " << error.substr(0, 500);
+    EXPECT_LT(error.size(), 400u) << c.name << ": a long value is cut in the message";
     ASSERT_EQ(rows.size(), 1u) << c.name << ": nothing is handed back from a refused file";
   }
 }
