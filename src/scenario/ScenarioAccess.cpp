@@ -18,7 +18,7 @@ using platform::GameObject;
 namespace {
 
 constexpr const char* kProps[] = {"text", "visible", "value", "min",     "max",     "fill",   "color",  "enabled",
-                                  "sprite", "x",     "y",     "z",       "scale_x", "scale_y", "scale_z"};
+                                  "available", "sprite", "x",     "y",     "z",       "scale_x", "scale_y", "scale_z"};
 
 bool IsProperty(const std::string& p) {
   for (const char* k : kProps)
@@ -202,6 +202,10 @@ bool ReadProp(const GameObject& o, const std::string& p, const std::string& what
     if (o.button) *out = ScenarioValue::Bool(o.button->enabled);
     else if (o.image) *out = ScenarioValue::Bool(o.image->enabled);
     else return lacks("button or image");
+  } else if (p == "available") {
+    // Drawn as a control that can be used now: enabled, and not marked as refusing.
+    if (!o.button) return lacks("button");
+    *out = ScenarioValue::Bool(o.button->enabled && !o.button->unavailable);
   } else if (p == "sprite") {
     *out = ScenarioValue::Text(o.image ? o.image->picture : std::string());
   } else if (p == "x" || p == "y" || p == "z") {
@@ -238,6 +242,10 @@ bool WriteProp(GameObject& o, const std::string& p, const std::string& what, con
     if (o.button) o.button->enabled = v.flag();
     else if (o.image) o.image->enabled = v.flag();
     else return lacks("button or image");
+  } else if (p == "available") {
+    if (v.kind() != ScenarioValue::Kind::Bool) return wrong("true or false");
+    if (!o.button) return lacks("button");
+    o.button->unavailable = !v.flag();
   } else if (p == "color") {
     platform::Color c;
     if (v.kind() != ScenarioValue::Kind::Text || !platform::Color::Parse(v.text(), &c)) return wrong("a colour \"#rrggbb\"");

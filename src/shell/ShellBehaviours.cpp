@@ -1,6 +1,7 @@
 #include "shell/ShellBehaviours.h"
 
 #include "platform/engine/Binding.h"
+#include "shell/AffordCue.h"
 #include "shell/ButtonAnimation.h"
 #include "shell/Intro.h"
 #include "shell/MenuHighlight.h"
@@ -14,5 +15,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<Intro>();
   platform::RegisterBehaviour<Setting>();
   platform::RegisterBehaviour<MenuHighlight>();
+  platform::RegisterBehaviour<AffordCue>();
 }
 }  // namespace bombard

@@ -24,7 +24,7 @@ TEST_F(FrontendTest, FacesTakeTheTintTheSceneGivesAndSlotsNotOwnedLookUnavailabl
       {"launch_bomb", -1, -1, {0xd9, 0x44, 0x3a, 255}, false},
       {"StartFever", -1, -1, {0xff, 0x8a, 0x1c, 255}, false},
       {"Select_bomb", 0, 1, {0x3f, 0x7f, 0xd9, 255}, false},    // the first bomb is owned
-      {"synthesis_bomb", 0, 1, {0x8a, 0x4f, 0xd9, 255}, false},
+      {"synthesis_bomb", 0, 1, {}, true},                       // one copy of the six a merge takes
       {"Select_bomb", 3, 1, {}, true},                          // a "???" slot
       {"synthesis_bomb", 3, 1, {}, true},
   };
@@ -398,6 +398,77 @@ TEST_F(FrontendTest, TextRenderedAheadOnAnotherThreadIsTheTextRenderedOnTheSpot)
     EXPECT_TRUE(pixels(a) == pixels(b));
   }
   EXPECT_EQ(ahead.ready_ahead(), 0u) << "the window rendered again what was ready";
+}
+
+// Whether a priced control can be paid for shows on its face: the price drawn red while the
+// currency is short, in its own colour once it is covered. At the canvas size and at the smallest
+// window. BOMBARD_SHOTS=DIR keeps a picture of each screen.
+TEST_F(FrontendTest, PricedControlsShowWhetherTheyCanBePaidFor) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Open(1, "", w, h);
+    Load();
+    // A click at a control's centre in this window's pixels.
+    auto click = [&](const GameObject& control) {
+      const ScreenBox b = ScreenLayout::BoxOf(control);
+      const float k = float(w) / kCanvasW;
+      PushMouse(SDL_MOUSEBUTTONDOWN, b.cx * k, b.cy * k);
+      Frames(1);
+      PushMouse(SDL_MOUSEBUTTONUP, b.cx * k, b.cy * k);
+      Frames(1);
+    };
+    Frames(2);
+    if (GameObject* close = ControlFor("Help", 1)) click(*close);
+    Frames(5);
+    const char* shots = std::getenv("BOMBARD_SHOTS");
+    // Pixels of the short-price red inside a label's box, in window pixels.
+    auto red_in = [&](const GameObject& label) {
+      const Frame f = Draw();
+      const ScreenBox b = ScreenLayout::BoxOf(label);
+      const double k = double(f.w) / kCanvasW;
+      int n = 0;
+      for (int y = int(b.top() * k); y < int((b.top() + b.h) * k) && y < f.h; ++y)
+        for (int x = int(b.left() * k); x < int((b.left() + b.w) * k) && x < f.w; ++x) {
+          const uint32_t p = f.pixels[size_t(y) * f.w + x];
+          n += Channel(p, 16) > 200 && Channel(p, 8) < 130 && Channel(p, 0) < 120;
+        }
+      return n;
+    };
+    auto shot = [&](const std::string& name) {
+      std::string error;
+      if (shots && *shots) EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/" + name + "-" + std::to_string(w) + ".png", &error)) << error;
+      EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
+    };
+    struct Screen {
+      const char* name;
+      int menu;
+      const char* price;  // a price label on that screen, short at the start
+    } screens[] = {
+        {"afford-upgrades", 0, "Canvas/Menu/Strengthen/Lines/DamageLine/DamageButton/DamagePrice"},
+        {"afford-draws", 3, "Canvas/Menu/Gotcha/Crystal/Bomb1/Price"},
+        {"afford-equipment", 1, nullptr},
+    };
+    for (const Screen& s : screens) {
+      SCOPED_TRACE(s.name);
+      click(*ControlFor("MainMenuOpen", s.menu));
+      Frames(2);
+      if (s.price) {
+        GameObject* label = Scene().FindPath(s.price);
+        ASSERT_TRUE(label);
+        EXPECT_GT(red_in(*label), 8) << "the short price is not drawn red";
+      }
+      shot(s.name);
+      click(*ControlFor("MainMenuOpen", s.menu));
+    }
+    // Paid for: the damage price back in its own colour.
+    game_->store().SetFloat("Gold", 1000);
+    click(*ControlFor("MainMenuOpen", 0));
+    Frames(2);
+    EXPECT_EQ(red_in(*Scene().FindPath("Canvas/Menu/Strengthen/Lines/DamageLine/DamageButton/DamagePrice")), 0);
+    shot("afford-upgrades-paid");
+    game_.reset();
+    fs::remove(dir_ / "progress.db");
+  }
 }
 
 }  // namespace
