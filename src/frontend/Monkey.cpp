@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "frontend/ScreenLayout.h"
 #include "frontend/SessionRecorder.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/StoreFiles.h"
 #include "scenario/ScenarioSession.h"
 #include "state/DataController.h"
 
@@ -193,15 +194,23 @@ class Monkey {
     std::error_code ec;
     fs::create_directories(options_.out_dir, ec);
     const std::string path = (fs::path(options_.out_dir) / ("monkey-seed-" + std::to_string(options_.seed) + ".scn")).string();
-    std::ofstream file(path, std::ios::trunc);
+    std::ostringstream file;
     file << "# bombard monkey --seed " << options_.seed << ": broken after " << done_ << " actions: " << why << "\n";
     file << "# replay: bombard scenario " << path << "\n";
     for (const std::string& l : lines_) file << l << "\n";
     if (why.rfind("expect ", 0) == 0) file << why.substr(0, why.find(" (")) << "\n";
-    file.close();
+    // Like every output, never onto a file of the player's store.
+    std::string cause;
+    const int fd = platform::OpenOutputFile(path, {platform::DefaultStorePath()}, platform::OutputMode::Replace, &cause);
+    std::FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
+    const std::string text = file.str();
+    bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) written = std::fclose(f) == 0 && written;
     out_ << log_.str();
     out_ << "monkey: seed " << options_.seed << ": broken after " << done_ << " actions: " << why << "\n";
-    out_ << "monkey: the actions are in " << path << (file.fail() ? " (which could not be written)" : "") << "\n";
+    out_ << "monkey: the actions are in " << path
+         << (written ? "" : " (which could not be written" + (cause.empty() ? "" : ": " + cause) + ")") << "\n";
     return 1;
   }
 

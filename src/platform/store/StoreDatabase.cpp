@@ -322,7 +322,7 @@ bool PlaceWithoutReplacing(const std::string& from, const std::string& to) {
 // waiting; the descriptor, or -1 with errno: EWOULDBLOCK when another holds it, ESTALE when the name
 // led to another file by the time the lock was taken (the lock holds only the file it was taken on).
 int TakeLock(const std::string& path, bool create) {
-  const int fd = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_RDONLY | (create ? O_CREAT : 0) | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
