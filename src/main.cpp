@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", window.demo, "play the unattended demo");
   app.add_flag("--offscreen", window.offscreen, "never open a visible window");
   app.add_option("--scene", window.scene, "the first scene: Intro (the default: terms, then loading), SampleScene (the game) or Preview (the animation preview)")
-      ->check(CLI::IsMember({"Intro", "SampleScene", "Preview"}));
+      ->check(cli::OneOf({"Intro", "SampleScene", "Preview"}));
   app.add_option("--demo-dir", window.demo_dir, "folder for the demo's screenshots")->check(cli::kFileName);
   app.add_option("--demo-seconds", window.demo_seconds, "seconds of game time the demo plays")->check(kGameSeconds);
   app.add_option("--seed", window.seed, "random seed (0: from the clock)")->check(cli::kDecimal);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
 
   CLI::App* simulate = app.add_subcommand("simulate", "bots play the game headless for hours: time series, table, plot");
   bombard::simulate::SimulateArgs sim;
-  simulate->add_option("--profile", sim.profile, "active, casual or idle")->check(CLI::IsMember({"active", "casual", "idle"}));
+  simulate->add_option("--profile", sim.profile, "active, casual or idle")->check(cli::OneOf({"active", "casual", "idle"}));
   simulate->add_option("--hours", sim.hours, "hours of the player's life to play")->check(cli::kDecimal)->check(CLI::Range(0.001, 10000.0));
   simulate->add_option("--seed", sim.seed, "random seed (with --all, the first of the seeds)")->check(cli::kDecimal);
   simulate->add_option("--out", sim.out_dir, "folder for the CSV files and the plot")->check(cli::kFileName);

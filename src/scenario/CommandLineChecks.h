@@ -3,6 +3,7 @@
 // refuse: file names are never empty, numbers are plain decimals.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -11,8 +12,10 @@
 namespace bombard::scenario {
 
 // Whether `text` is a plain decimal number: an optional sign, digits with an optional point, an
-// optional exponent. No hexadecimal, octal or binary prefix, no "nan" or "inf", no spaces.
+// optional exponent. No hexadecimal, octal or binary prefix, no "nan" or "inf", no spaces, and not
+// longer than any number an option takes could be written.
 inline bool IsDecimal(const std::string& text) {
+  if (text.size() > 64) return false;
   size_t i = 0, digits = 0;
   auto run = [&] {
     size_t n = 0;
@@ -45,5 +48,18 @@ inline const CLI::Validator kDecimal(
 inline const CLI::Validator kFileName(
     [](std::string& text) -> std::string { return text.empty() ? "must name a file, not be empty" : ""; }, "",
     "file name");
+
+// An option that takes one of a few words; the message shows a long wrong value cut.
+inline CLI::Validator OneOf(std::vector<std::string> words) {
+  return CLI::Validator(
+      [words](std::string& text) -> std::string {
+        for (const std::string& w : words)
+          if (text == w) return "";
+        std::string list;
+        for (const std::string& w : words) list += (list.empty() ? "" : ", ") + w;
+        return "must be one of " + list + ", not " + platform::Quoted(text);
+      },
+      "", "one of");
+}
 
 }  // namespace bombard::scenario

@@ -221,12 +221,14 @@ TEST_F(CommandLineTest, MessagesSayWhatIsTrue) {
   // In a home of the test's own, so that even a program that took these would touch no real store.
   const std::string x = (dir_ / "x").string();
   for (const std::string& bad : {"--store \"\" --export " + x, std::string("--export \"\""), "--seed 0x10 --after 0 --screenshot " + x,
-                                 "--after 0x1 --screenshot " + x, "scenario --time-limit nan " + x}) {
+                                 "--after 0x1 --screenshot " + x, "scenario --time-limit nan " + x,
+                                 "--seed " + std::string(100000, '1'), "--scene " + std::string(100000, 'x')}) {
     const Result r = Bombard(bad, "-u XDG_DATA_HOME HOME=" + dir_.string());
-    EXPECT_NE(r.code, 0) << bad << ": " << r.output;
+    EXPECT_NE(r.code, 0) << bad.substr(0, 80) << ": " << r.output.substr(0, 500);
     EXPECT_TRUE(r.output.find("decimal") != std::string::npos || r.output.find("must name a file") != std::string::npos ||
-                r.output.find("seconds from 0") != std::string::npos)
-        << bad << ": " << r.output;
+                r.output.find("seconds from 0") != std::string::npos || r.output.find("must be one of") != std::string::npos)
+        << bad.substr(0, 80) << ": " << r.output.substr(0, 500);
+    EXPECT_LT(r.output.size(), 1000u) << bad.substr(0, 80) << ": a long value is cut in the message";
   }
   EXPECT_FALSE(fs::exists(x));
 
