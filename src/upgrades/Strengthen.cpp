@@ -177,8 +177,14 @@ bool Strengthen::Pay(float price) {
 
 void Strengthen::Upgrade(const Line& line) {
   HubClick();
+  Step(line);
+  Refresh();
+}
+
+bool Strengthen::Step(const Line& line) {
   auto& dc = DataController::Instance();
-  if (Pay(dc.Number(line.price))) {
+  const bool paid = Pay(dc.Number(line.price));
+  if (paid) {
     const float level = dc.Number(line.level);
     switch (line.growth) {
       case Line::ByLevel:
@@ -208,7 +214,25 @@ void Strengthen::Upgrade(const Line& line) {
     dc.Number(line.level, level + 1.0f);
     if (line.capped != DC::kKeyCount && dc.Number(line.capped) >= line.cap) SetShown(this->*line.control, false);
   }
+  return paid;
+}
+
+int32_t Strengthen::UpgradeTimes(int32_t index, int32_t times) {
+  if (index < 0 || index >= kLineCount) return 0;
+  const Line& line = kLines[index];
+  auto& dc = DataController::Instance();
+  HubClick();
+  int32_t bought = 0;
+  // The first step says so when gold is short; the later ones stop before that. A press buys at most
+  // kMostTimes, so a price stored as 0 (which never grows) cannot hold the frame.
+  const int32_t most = times > 0 && times < kMostTimes ? times : kMostTimes;
+  while (Step(line)) {
+    if (++bought >= most) break;
+    if (line.control && this->*line.control && !(this->*line.control)->active_self()) break;  // capped
+    if (dc.Gold() < dc.Number(line.price)) break;
+  }
   Refresh();
+  return bought;
 }
 
 void Strengthen::DamageUp() { Upgrade(kLines[kDamageLine]); }

@@ -66,6 +66,14 @@ class Strengthen : public BadgeScreen {
   void Drone_CriticalUp();
   void Drone_CriticalperUp();
 
+  // Several upgrades of line `line` (0 damage .. 6 drone critical chance, the order of the ops above)
+  // for one press: one click, then the line's upgrade step up to `times` times (0: while gold lasts)
+  // while gold covers the price and the line's control stands; the shortage message only when not
+  // even the first could be paid. Each step reads and writes exactly as the line's operation does.
+  // Returns the upgrades bought.
+  int32_t UpgradeTimes(int32_t line, int32_t times);
+  static constexpr int32_t kMostTimes = 10000;
+
   // Sets a line's growth factor from the price just paid (called by that line's upgrade).
   void D_BLS();
   void C_BLS();
@@ -95,6 +103,8 @@ class Strengthen : public BadgeScreen {
   bool Pay(float price);
   // One upgrade attempt on `line`, and the growth factor of its price band.
   void Upgrade(const Line& line);
+  // The attempt without its click and redraw: pays and raises the line, or says gold is short.
+  bool Step(const Line& line);
   void Grow(const Line& line);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Binding.h"
 #include "upgrades/Airplane.h"
+#include "upgrades/BuyAmount.h"
 #include "upgrades/LongClick_Critical.h"
 #include "upgrades/LongClick_CriticalPer.h"
 #include "upgrades/LongClick_Damage.h"
@@ -19,5 +20,6 @@ void RegisterUpgradeBehaviours() {
   platform::RegisterBehaviour<LongClick_CriticalPer>();
   platform::RegisterBehaviour<LongClick_Fever>();
   platform::RegisterBehaviour<Relic>();
+  platform::RegisterBehaviour<BuyAmount>();
 }
 }  // namespace bombard
