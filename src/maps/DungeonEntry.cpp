@@ -5,6 +5,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/MonsterSpawn.h"
+#include "maps/Battle.h"
 #include "maps/Dungeon.h"
 #include "maps/DungeonMonster.h"
 #include "platform/engine/Scene.h"
@@ -126,7 +127,9 @@ void DungeonEntry::Finish() {
   Dungeon* dungeon = scene().Find<Dungeon>();
   const float damage = dc.Dungeon_Damage();
   const int m = dungeon ? dungeon->MonsterNum : 0;
-  int stage = TableIndex(dc.Monster_Num(), int(std::min(MonsterHp.size(), KillGold.size())));
+  // A run is valued by the newest open map, whichever map the player stands on: picking map 0
+  // before entering pays what the newest map pays.
+  int stage = Battle::LastOpen(dc.boss_Clear(), int(std::min(MonsterHp.size(), KillGold.size())));
   if (stage < 0) stage = 0;
   const float hp = stage < int(MonsterHp.size()) ? MonsterHp[stage] : 0;
   const float gold = stage < int(KillGold.size()) ? KillGold[stage] : 0;

@@ -3,10 +3,10 @@
 // without entering, and ends a run when its time is out: pays the run's reward once, shows the
 // result, sends the dungeon monster away and brings the stage's ordinary monster back.
 //
-// Reward rule: the run's total Dungeon_Damage is worth N = floor(total / MonsterHp[stage]) ordinary
-// monsters of the current stage. Each dungeon monster pays three rewards (row 3 * monster + k of
-// the reward table): gold as N * KillGold[stage] * rate, the other kinds as floor(N * rate) up to
-// the row's cap (0: none).
+// Reward rule: the run's total Dungeon_Damage is worth N = floor(total / MonsterHp[map]) ordinary
+// monsters of the newest open map (boss_Clear, held to the table), whichever map is being played.
+// Each dungeon monster pays three rewards (row 3 * monster + k of the reward table): gold as
+// N * KillGold[map] * rate, the other kinds as floor(N * rate) up to the row's cap (0: none).
 #include <cstdint>
 #include <string>
 #include <vector>
