@@ -1,9 +1,9 @@
-// The balance simulator: hours of play per second of wall time for each bot, beside the same game
-// run for the same time with nobody playing, in the same run.
+// The balance simulator: seconds of play per second of wall time (`x_realtime`) and per second of
+// one core's time (`x_per_core`) for each bot, beside the same game run for the same time with
+// nobody playing, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "PlayClock.h"
 #include "TempStoreDir.h"
 #include "simulate/Simulation.h"
 
@@ -12,7 +12,7 @@ using namespace bombard::simulate;
 namespace {
 
 void RunProfile(benchmark::State& state, const char* profile, bool bot) {
-  double game_seconds = 0, wall = 0;
+  double game_seconds = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     TempStoreDir dir("simulate");
     SimOptions o;
@@ -21,7 +21,7 @@ void RunProfile(benchmark::State& state, const char* profile, bool bot) {
     o.store_path = dir.Path("progress.db");
     SimResult r;
     std::string error;
-    const auto start = std::chrono::steady_clock::now();
+    const bombard::PlayClock clock;
     bool ok = true;
     if (bot) {
       ok = RunSimulation(o, &r, &error);
@@ -30,7 +30,8 @@ void RunProfile(benchmark::State& state, const char* profile, bool bot) {
       ok = g.Open(&error);
       for (double t = 0; ok && t < o.hours * 3600; t += o.frame_time) g.Frame(o.frame_time);
     }
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wall += clock.WallSeconds();
+    cpu += clock.CpuSeconds();
     if (!ok) {
       state.SkipWithError(error.c_str());
       return;
@@ -38,13 +39,16 @@ void RunProfile(benchmark::State& state, const char* profile, bool bot) {
     game_seconds += o.hours * 3600;
   }
   state.counters["x_realtime"] = game_seconds / wall;
+  state.counters["x_per_core"] = game_seconds / cpu;
 }
 
 void BM_SimulateNobody_baseline(benchmark::State& s) { RunProfile(s, "active", false); }
 void BM_SimulateActive(benchmark::State& s) { RunProfile(s, "active", true); }
+void BM_SimulateTapper(benchmark::State& s) { RunProfile(s, "tapper", true); }
 void BM_SimulateIdle(benchmark::State& s) { RunProfile(s, "idle", true); }
 BENCHMARK(BM_SimulateNobody_baseline)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulateActive)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateTapper)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulateIdle)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

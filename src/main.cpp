@@ -13,6 +13,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreBackups.h"
 #include "scenario/ScenarioCommand.h"
+#include "simulate/Bot.h"
 #include "simulate/SimulateCommand.h"
 
 namespace {
@@ -72,16 +73,22 @@ int main(int argc, char** argv) {
 
   CLI::App* simulate = app.add_subcommand("simulate", "bots play the game headless for hours: time series, table, plot");
   bombard::simulate::SimulateArgs sim;
-  simulate->add_option("--profile", sim.profile, "active, casual or idle")->check(cli::OneOf({"active", "casual", "idle"}));
+  std::string profiles_help;
+  for (const std::string& name : bombard::simulate::BotProfile::Names())
+    profiles_help += "\n  " + name + ": " + bombard::simulate::BotProfile::Find(name)->about;
+  simulate->add_option("--profile", sim.profile, "the player: " + bombard::simulate::BotProfile::NameList() + profiles_help)
+      ->check(cli::OneOf(bombard::simulate::BotProfile::Names()));
   simulate->add_option("--hours", sim.hours, "hours of the player's life to play")->check(cli::kDecimal)->check(CLI::Range(0.001, 10000.0));
   simulate->add_option("--seed", sim.seed, "random seed (with --all, the first of the seeds)")->check(cli::kDecimal);
-  simulate->add_option("--out", sim.out_dir, "folder for the CSV files and the plot")->check(cli::kFileName);
+  simulate->add_option("--out", sim.out_dir, "folder for the CSV files and the plot (one run at a time writes it)")
+      ->check(cli::kFileName);
   simulate->add_flag("--all", sim.all, "every profile over several seeds on all cores, with the table of medians");
   simulate->add_option("--seeds", sim.seeds, "seeds per profile with --all")->check(cli::kDecimal)->check(CLI::Range(1, 1000));
   simulate->add_option("--jobs", sim.jobs, "runs at once with --all (default: one per core)")->check(cli::kDecimal)->check(CLI::Range(1, 1024));
   simulate->add_option("--frame-time", sim.frame_time, "seconds per frame")->check(cli::kDecimal)->check(CLI::Range(0.001, 0.1));
   simulate->add_option("--check", sim.check, "a balance band file; fail when the run leaves it")->check(cli::kFileName);
   simulate->add_flag("--quiet", sim.quiet, "no progress bar, table or plot")->group("");
+  simulate->add_flag("--part-of-all", sim.part_of_all, "a run of --all, under its folder lock")->group("");
   simulate->add_flag("--replot", sim.replot, "with --all: table and plot of the runs already in --out");
 
   CLI11_PARSE(app, argc, argv);

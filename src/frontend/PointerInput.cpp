@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <string_view>
 
 #include "frontend/ScreenLayout.h"
 
@@ -16,16 +15,7 @@ constexpr int64_t kMouse = -1;  // the mouse's finger id; SDL finger ids are oth
 // An attack control a finger on its centre would reach (no cover or dialog over it): the battle
 // screen's own, or the compact one of the menu panel open over it.
 platform::GameObject* ReachableAttackControl(const platform::Scene& scene) {
-  for (platform::GameObject* o : scene.Objects()) {
-    if (!o->button || !o->visible()) continue;
-    bool attack = false;
-    for (const auto* list : {&o->button->on_tap, &o->button->on_press})
-      for (const auto& b : *list) attack = attack || (b.op && b.op->name == std::string_view("launch_bomb"));
-    if (!attack) continue;
-    const ScreenBox box = ScreenLayout::BoxOf(*o);
-    if (ScreenLayout::ControlAt(scene, box.cx, box.cy) == o) return o;
-  }
-  return nullptr;
+  return ScreenLayout::ReachableControl(scene, "launch_bomb");
 }
 }  // namespace
 

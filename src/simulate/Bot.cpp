@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "combat/BombSpawn.h"
+#include "maps/DungeonEntry.h"
+#include "shell/UIManager.h"
 #include "platform/engine/GameObject.h"
 #include "state/Signals.h"
 
@@ -12,12 +14,14 @@ namespace bombard::simulate {
 namespace {
 
 const BotProfile kProfiles[] = {
-    // Plays all the time and uses everything the game offers.
-    {.name = "active"},
-    // Ten minutes at the start of every hour; the game is closed the rest of the time.
-    {.name = "casual", .session_minutes = 10},
-    // Lets the auto-attack buff do the fighting; otherwise only claims and buys (upgrades and draws).
-    {.name = "idle", .attacks = false, .drone = false, .dungeon = false, .fever = false,
+    {.name = "active",
+     .about = "holds the attack control, 20 % of the time in the menus, uses everything the game offers"},
+    {.name = "tapper", .about = "the same player tapping the attack control 2.5 times a second, no hold",
+     .attack = Attack::Tap, .taps_per_second = 2.5},
+    {.name = "casual", .about = "the active player with the game open 10 minutes at the start of every hour",
+     .session_minutes = 10},
+    {.name = "idle", .about = "lets the auto-attack buff fight; otherwise only claims and buys",
+     .attack = Attack::None, .menu_share = 0, .drone = false, .dungeon = false, .fever = false,
      .auto_attack_only = true},
 };
 
@@ -63,13 +67,89 @@ std::vector<std::string> BotProfile::Names() {
   return out;
 }
 
-void Bot::BeforeFrame(GameDriver& g) {
-  // A finger on the attack control: the launcher drops a bomb whenever it is armed.
-  if (profile_.attacks) g.CallLasting("BombSpawn", "launch_bomb");
+std::string BotProfile::NameList() {
+  std::string out;
+  const std::vector<std::string> names = Names();
+  for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return out;
+}
+
+void Bot::Opened() {
+  last_slow_ = -1e9;
+  empty_since_ = now_;
+  held_ = tap_control_ = 0;
+  next_reach_ = next_tap_ = now_;
+  in_menu_ = false;
+  next_menu_ = now_ + FieldStretch();
+}
+
+double Bot::FieldStretch() const {
+  const double share = profile_.menu_share;
+  return share > 0 ? BotProfile::kMenuVisitSeconds * (1 - share) / share : 1e300;
+}
+
+void Bot::BeforeFrame(GameDriver& g, double play_seconds) {
+  if (profile_.attack != Attack::Tap || play_seconds < next_tap_) return;
+  next_tap_ += 1 / profile_.taps_per_second;
+  if (next_tap_ < play_seconds) next_tap_ = play_seconds;
+  // A tap: down, up and the tap itself, on the control at hand as last seen.
+  if (tap_control_) g.TapControl(tap_control_);
+}
+
+void Bot::Hold(GameDriver& g) {
+  const bool held_still = held_ && g.HoldsFire(held_);
+  if (now_ < next_reach_ && (held_still || !held_)) return;
+  next_reach_ = now_ + 1;
+  platform::GameObject* at_hand = g.AttackControlAtHand();
+  const uint64_t id = at_hand ? at_hand->id() : 0;
+  if (profile_.attack == Attack::Tap) {
+    tap_control_ = id;
+    return;
+  }
+  if (id == held_ && held_still) return;
+  // The finger leaves the control it held (hidden, covered, or another at hand) for the new one.
+  if (held_) g.Control(held_, platform::ControlEventKind::Release);
+  held_ = id;
+  if (held_) g.Control(held_, platform::ControlEventKind::Press);
+}
+
+void Bot::Menus(GameDriver& g) {
+  if (profile_.menu_share <= 0) return;
+  const bool ordinary = g.Read("boss_Check") == BossCheck::kOrdinary;
+  if (in_menu_) {
+    if (now_ >= menu_until_ || !ordinary) LeaveMenu(g);
+    return;
+  }
+  if (now_ < next_menu_ || !ordinary) return;
+  // A visit to one of the panels in turn: upgrades, equipment, maps, draws, relics, missions, shop.
+  constexpr int32_t kPanels = 7;
+  g.Call("UIManager", "MainMenuOpen", int32_t(menu_visits_++ % kPanels));
+  in_menu_ = true;
+  menu_until_ = now_ + BotProfile::kMenuVisitSeconds;
+  next_reach_ = now_;
+}
+
+void Bot::LeaveMenu(GameDriver& g) {
+  if (in_menu_) g.Call("UIManager", "MainMenuClose");
+  in_menu_ = false;
+  next_menu_ = now_ + FieldStretch();
+  next_reach_ = now_;
+}
+
+void Bot::Dismiss(GameDriver& g) {
+  // The help shown at the first start and a dungeon run's result panel cover the field until the
+  // player closes them.
+  if (auto* ui = dynamic_cast<UIManager*>(g.Find("UIManager")); ui && ui->help && ui->help->visible())
+    g.Call("UIManager", "Help", int32_t(1));
+  if (auto* entry = dynamic_cast<DungeonEntry*>(g.Find("DungeonEntry")); entry && entry->Result && entry->Result->visible())
+    g.Call("DungeonEntry", "ResultClose");
 }
 
 void Bot::Think(GameDriver& g, double play_seconds) {
   now_ = play_seconds;
+  Dismiss(g);
+  Menus(g);
+  if (profile_.attack != Attack::None) Hold(g);
   if (profile_.fever) {
     auto* launcher = dynamic_cast<BombSpawn*>(g.Find("BombSpawn"));
     if (launcher && launcher->image && launcher->image->image && launcher->image->image->fill >= 1 &&
@@ -132,7 +212,9 @@ void Bot::AdvanceMap(GameDriver& g) {
 }
 
 void Bot::ChooseMap(GameDriver& g, int map) {
-  // The map screen opens, its choose gate arms, the map is chosen, the screen closes.
+  // The map screen opens, its choose gate arms, the map is chosen, the screen closes (and with it
+  // any panel the visit had open).
+  LeaveMenu(g);
   g.Call("UIManager", "MainMenuOpen", int32_t(kMapMenu));
   g.Frame(1.0f / 30);
   g.Call("Battle", "Select_Monster", int32_t(map));
@@ -243,6 +325,7 @@ void Bot::Dungeon(GameDriver& g) {
   if (!g.Has("DungeonEntry", "Open") || now_ - last_dungeon_ < 600) return;
   if (g.Read("boss_Check") != 0) return;
   last_dungeon_ = now_;
+  LeaveMenu(g);  // the dungeon screen opens over the field, closing the menus
   g.Call("DungeonEntry", "Open");
   g.Frame(1.0f / 30);
   // The monster whose rewards include crystals, the currency the draws and the drone need.

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "combat/HoldFire.h"
 #include "content/Game.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ScreenLayout.h"
 #include "state/DataController.h"
 
 namespace bombard::simulate {
@@ -31,7 +33,7 @@ bool GameDriver::Open(std::string* error) {
 }
 
 void GameDriver::Close() {
-  lasting_.clear();
+  found_.clear();
   if (!engine_) return;
   engine_.reset();
   if (store_) store_->Flush();
@@ -43,8 +45,13 @@ void GameDriver::Frame(float dt) {
 
 platform::Behaviour* GameDriver::Find(const std::string& cls) const {
   if (!engine_ || !engine_->scene()) return nullptr;
+  platform::Scene& scene = *engine_->scene();
+  // The oldest live one stays the oldest while it lives: later ones come after it.
+  auto [it, fresh] = found_.try_emplace(cls, nullptr);
+  if (!fresh && it->second && scene.IsLive(it->second) && !it->second->object().removed()) return it->second;
   const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
-  return t ? engine_->scene()->Find(*t) : nullptr;
+  it->second = t ? scene.Find(*t) : nullptr;
+  return it->second;
 }
 
 bool GameDriver::Has(const std::string& cls, const std::string& op) const {
@@ -62,17 +69,24 @@ bool GameDriver::Call(const std::string& cls, const std::string& op, const platf
   return true;
 }
 
-bool GameDriver::CallLasting(const std::string& cls, const std::string& op) {
-  const std::string key = cls + "." + op;
-  auto it = lasting_.find(key);
-  if (it == lasting_.end()) {
-    const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
-    it = lasting_.emplace(key, std::make_pair(Find(cls), t ? t->Op(op) : nullptr)).first;
-  }
-  auto [b, info] = it->second;
-  if (!b || !info || b->object().removed()) return false;
-  info->call(*b, {});
-  return true;
+platform::GameObject* GameDriver::AttackControlAtHand() const {
+  if (!engine_ || !engine_->scene()) return nullptr;
+  return platform::ScreenLayout::ReachableControl(*engine_->scene(), "launch_bomb");
+}
+
+void GameDriver::Control(uint64_t id, platform::ControlEventKind kind) {
+  if (engine_) engine_->input().QueueControl(id, kind);
+}
+
+void GameDriver::TapControl(uint64_t id) {
+  for (auto kind : {platform::ControlEventKind::Press, platform::ControlEventKind::Release, platform::ControlEventKind::Tap})
+    Control(id, kind);
+}
+
+bool GameDriver::HoldsFire(uint64_t id) const {
+  const platform::GameObject* o = engine_ && engine_->scene() ? engine_->scene()->ById(id) : nullptr;
+  const HoldFire* h = o ? o->Get<HoldFire>() : nullptr;
+  return h && h->held;
 }
 
 int GameDriver::CallAll(const std::string& cls, const std::string& op, const platform::Arg& arg) {
@@ -99,7 +113,10 @@ bool GameDriver::WatchVideo() {
 }
 
 double GameDriver::Read(const std::string& key) const {
-  return store_ ? DataController::ReadAsGame(*store_, key) : 0.0;
+  if (!store_) return 0.0;
+  auto [it, fresh] = keys_.try_emplace(key);
+  if (fresh) it->second = {DataController::FindKey(key), store_->Key(key)};
+  return DataController::ReadAsGame(*store_, it->second.first, it->second.second);
 }
 
 }  // namespace bombard::simulate

@@ -5,11 +5,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "content/Game.h"
 #include "platform/engine/Binding.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "state/DataController.h"
 
 namespace bombard::simulate {
 
@@ -42,9 +45,17 @@ class GameDriver {
   bool WatchVideo();
   // The value the game reads for a stored key (its default when absent).
   double Read(const std::string& key) const;
-  // Calls `op` of the object of class `cls` that lives as long as the scene (the launcher), found
-  // once per scene: the bot presses the attack control every frame.
-  bool CallLasting(const std::string& cls, const std::string& op);
+  // The attack control a finger can reach now (the battle screen's, or the compact one of the panel
+  // open over it), or null when something covers them all.
+  platform::GameObject* AttackControlAtHand() const;
+  // A press, a release or a tap of the control with object id `id`, handed to the game's input
+  // as a finger's would be: it acts in the next frame, and not at all once the control is hidden
+  // or switched off.
+  void Control(uint64_t id, platform::ControlEventKind kind);
+  // A whole tap: down, up, and the tap.
+  void TapControl(uint64_t id);
+  // Whether the attack control `id` is held down, as its hold-to-fire part knows.
+  bool HoldsFire(uint64_t id) const;
   // The oldest live behaviour of class `cls`, or null.
   platform::Behaviour* Find(const std::string& cls) const;
 
@@ -58,7 +69,10 @@ class GameDriver {
   // Loads complete on the frame after the request, as in the scenario runner.
   content::HeadlessServices headless_;
   std::unique_ptr<platform::Engine> engine_;
-  std::map<std::string, std::pair<platform::Behaviour*, const platform::OpInfo*>> lasting_;
+  // Looked up once: the oldest live behaviour of each class asked for (while it lives), and each
+  // stored key read (for the store's life).
+  mutable std::unordered_map<std::string, platform::Behaviour*> found_;
+  mutable std::unordered_map<std::string, std::pair<const KeyInfo*, platform::StoreKey>> keys_;
 };
 
 }  // namespace bombard::simulate

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/ChildProcess.h"
+#include "platform/services/FolderLock.h"
 #include "simulate/Simulation.h"
 
 namespace bombard::simulate {
@@ -17,6 +19,8 @@ namespace bombard::simulate {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kLockName = "simulate.lock";
 
 std::string RunName(const std::string& profile, uint32_t seed) { return profile + "-seed" + std::to_string(seed); }
 
@@ -134,6 +138,21 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     err << "simulate: cannot make the output folder " << a.out_dir << ": " << ec.message() << "\n";
     return 2;
   }
+  // One run writes a folder at a time; the runs of --all write under their parent's lock.
+  std::unique_ptr<platform::FolderLock> lock;
+  if (!a.part_of_all) {
+    bool busy = false;
+    std::string error;
+    lock = platform::FolderLock::Take(a.out_dir, kLockName, &busy, &error);
+    if (!lock) {
+      if (busy)
+        err << "simulate: another run is writing to " << a.out_dir << " (it holds "
+            << (fs::path(a.out_dir) / kLockName).string() << "); wait for it to end or give another --out\n";
+      else
+        err << "simulate: " << error << "\n";
+      return 2;
+    }
+  }
   if (!(a.hours > 0) || a.hours > 10000) {
     err << "simulate: --hours must be above 0 and at most 10000\n";
     return 2;
@@ -150,7 +169,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
   std::vector<std::string> profiles = a.all ? BotProfile::Names() : std::vector<std::string>{a.profile};
   for (const std::string& p : profiles)
     if (!BotProfile::Find(p)) {
-      err << "simulate: unknown profile \"" << p << "\" (profiles: active, casual, idle)\n";
+      err << "simulate: unknown profile \"" << p << "\" (profiles: " << BotProfile::NameList() << ")\n";
       return 2;
     }
 
@@ -208,7 +227,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       for (int s = 0; s < a.seeds; ++s) {
         const uint32_t seed = a.seed + uint32_t(s);
         commands.push_back({self, "simulate", "--profile", p, "--hours", hours.str(), "--seed", std::to_string(seed),
-                            "--out", a.out_dir, "--frame-time", frame.str(), "--quiet"});
+                            "--out", a.out_dir, "--frame-time", frame.str(), "--quiet", "--part-of-all"});
         which.emplace_back(p, seed);
       }
     std::vector<int> codes;

@@ -21,6 +21,7 @@ struct SimulateArgs {
   std::string check;     // a balance band file: fail when the run leaves it
   float frame_time = 1.0f / 30;
   bool replot = false;   // with --all: read the runs already in out_dir, draw and print, play nothing
+  bool part_of_all = false;  // a run started by --all, which holds the output folder's lock
 };
 
 // Draws the plot of first clears against hours: (profile, points) per run.

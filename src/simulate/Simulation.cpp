@@ -156,7 +156,7 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
       bot.Opened();
       next_think = play;
     }
-    bot.BeforeFrame(g);
+    bot.BeforeFrame(g, play);
     g.Frame(float(dt));
     life += dt;
     play += dt;

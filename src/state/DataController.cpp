@@ -175,8 +175,10 @@ bool DataController::IsGameKey(std::string_view name) {
 }
 
 double DataController::ReadAsGame(platform::SettingsStore& store, std::string_view name) {
-  const KeyInfo* k = FindKey(name);
-  const StoreKey key = store.Key(name);
+  return ReadAsGame(store, FindKey(name), store.Key(name));
+}
+
+double DataController::ReadAsGame(const platform::SettingsStore& store, const KeyInfo* k, StoreKey key) {
   if (k) {
     const platform::StoredType t = store.Type(key);
     if (k->type == KeyType::Integer) {

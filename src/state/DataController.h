@@ -89,6 +89,8 @@ class DataController : public platform::Behaviour {
   static bool IsGameKey(std::string_view name);
   // What the game reads for `name`: the stored value, or the table default, or 0 for another key.
   static double ReadAsGame(platform::SettingsStore& store, std::string_view name);
+  // The same for a key already looked up: its row of the table (null when outside it) and its handle.
+  static double ReadAsGame(const platform::SettingsStore& store, const KeyInfo* k, platform::StoreKey key);
 
  private:
   // A value stored in the other type (a tool or an older save wrote it so) still reads as the

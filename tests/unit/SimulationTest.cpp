@@ -1,11 +1,14 @@
-// The balance simulator's report: its files read back as written, malformed ones are refused, and
-// the medians treat a run that never cleared a stage as slower than any that did.
+// The balance simulator: its files read back as written, malformed ones are refused, the medians
+// treat a run that never cleared a stage as slower than any that did, every profile plays the real
+// game, and one run at a time writes an output folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 
+#include "platform/services/FolderLock.h"
+#include "simulate/SimulateCommand.h"
 #include "simulate/Simulation.h"
 
 using namespace bombard::simulate;
@@ -67,25 +70,57 @@ TEST(Simulation, MedianCountsNeverAsSlowest) {
   EXPECT_DOUBLE_EQ(two[0], 1);  // the lower of two
 }
 
-TEST(Simulation, ActiveBotProgressesThroughTheRealGame) {
+TEST(Simulation, EveryProfileProgressesThroughTheRealGame) {
   const std::string dir = ::testing::TempDir() + "/bombard-sim-test";
   std::filesystem::create_directories(dir);
+  ASSERT_EQ(BotProfile::Names(), (std::vector<std::string>{"active", "tapper", "casual", "idle"}));
+  for (const std::string& profile : BotProfile::Names()) {
+    SCOPED_TRACE(profile);
+    SimOptions o;
+    o.profile = profile;
+    o.hours = 0.1;
+    o.store_path = dir + "/" + profile + ".db";
+    std::filesystem::remove(o.store_path);
+    SimResult r;
+    std::string error;
+    ASSERT_TRUE(RunSimulation(o, &r, &error)) << error;
+    // Six minutes of play beat the first boss and moved on to its next map, holding, tapping or
+    // through the auto-attack buff.
+    EXPECT_FALSE(std::isnan(r.clear_play_hours[0]));
+    ASSERT_FALSE(r.samples.empty());
+    EXPECT_GE(r.samples.back().stage, 1);
+    EXPECT_GT(r.samples.back().levels[0], 1);  // bought damage upgrades
+  }
   SimOptions o;
-  o.profile = "active";
-  o.hours = 0.1;
-  o.store_path = dir + "/progress.db";
-  std::filesystem::remove(o.store_path);
+  o.profile = "nobody";
   SimResult r;
   std::string error;
-  ASSERT_TRUE(RunSimulation(o, &r, &error)) << error;
-  // Six minutes of play beat the first boss and moved on to its next map.
-  EXPECT_FALSE(std::isnan(r.clear_play_hours[0]));
-  ASSERT_FALSE(r.samples.empty());
-  EXPECT_GE(r.samples.back().stage, 1);
-  EXPECT_GT(r.samples.back().levels[0], 1);  // bought damage upgrades
-  o.profile = "nobody";
   EXPECT_FALSE(RunSimulation(o, &r, &error));
   EXPECT_NE(error.find("nobody"), std::string::npos);
+}
+
+TEST(Simulation, OutputFolderTakesOneRunAtATime) {
+  const std::string dir = ::testing::TempDir() + "/bombard-sim-lock";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SimulateArgs a;
+  a.out_dir = dir;
+  a.hours = 0.005;
+  a.quiet = true;
+  std::ostringstream out, err;
+  {
+    bool busy = false;
+    std::string error;
+    auto other = bombard::platform::FolderLock::Take(dir, "simulate.lock", &busy, &error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(RunSimulate(a, out, err, {}), 2);
+    EXPECT_NE(err.str().find("another run is writing to " + dir), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/active-seed1.csv"));
+  }
+  // The other run is over: the folder is free again.
+  err.str("");
+  EXPECT_EQ(RunSimulate(a, out, err, {}), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/active-seed1.csv"));
 }
 
 }  // namespace

@@ -95,25 +95,52 @@ ScreenBox ScreenLayout::HitBox(const GameObject& o) {
   return b;
 }
 
-GameObject* ScreenLayout::ControlAt(const Scene& scene, float x, float y) {
-  std::vector<GameObject*> order;
-  DrawOrder(scene, &order);
+namespace {
+
+// The control a finger at (x, y) touches, among objects in drawing order `order`.
+GameObject* TopControl(const std::vector<GameObject*>& order, float x, float y) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
     const bool modal = o->layer == GameObject::Layer::Modal;  // nothing behind it takes the finger
     if (o->button) {
-      if (HitBox(*o).Contains(x, y)) return o;
+      if (ScreenLayout::HitBox(*o).Contains(x, y)) return o;
       if (modal) return nullptr;
       continue;
     }
     // A picture on the screen layer catches the finger: it belongs to the control it sits in, or
     // it covers what is beneath (a panel over the field). Copies placed at the root never do.
-    if (o->image && o->image->enabled && (o->parent() || modal) && BoxOf(*o).Contains(x, y)) {
+    if (o->image && o->image->enabled && (o->parent() || modal) && ScreenLayout::BoxOf(*o).Contains(x, y)) {
       for (GameObject* a = o->parent(); a; a = a->parent())
         if (a->button) return a;
       return nullptr;
     }
     if (modal) return nullptr;
+  }
+  return nullptr;
+}
+
+bool BoundTo(const Button& button, std::string_view op) {
+  for (const auto* list : {&button.on_tap, &button.on_press})
+    for (const ControlBinding& b : *list)
+      if (b.op && b.op->name == op) return true;
+  return false;
+}
+
+}  // namespace
+
+GameObject* ScreenLayout::ControlAt(const Scene& scene, float x, float y) {
+  std::vector<GameObject*> order;
+  DrawOrder(scene, &order);
+  return TopControl(order, x, y);
+}
+
+GameObject* ScreenLayout::ReachableControl(const Scene& scene, std::string_view op) {
+  std::vector<GameObject*> order;
+  for (GameObject* o : scene.Objects()) {
+    if (!o->button || !o->visible() || !BoundTo(*o->button, op)) continue;
+    if (order.empty()) DrawOrder(scene, &order);
+    const ScreenBox box = BoxOf(*o);
+    if (TopControl(order, box.cx, box.cy) == o) return o;
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 // Where scene objects land on the 720x1280 canvas: the screen box of an object, the drawing order,
 // and which control a finger at a screen point touches. Pure reads of the scene; no SDL. The window
 // draws and hit-tests with it, and the scenario runner hit-tests with it too.
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Scene.h"
@@ -48,6 +49,9 @@ class ScreenLayout {
   // belongs to, or for none (a panel covers what is beneath). A shown modal object keeps the finger
   // off everything drawn before it. Null when no control is touched.
   static GameObject* ControlAt(const Scene& scene, float x, float y);
+  // The first visible control bound to operation `op` (on tap or press) that a finger on its centre
+  // reaches, no cover or dialog over it, in placement order; null when none is at hand.
+  static GameObject* ReachableControl(const Scene& scene, std::string_view op);
   // The box a control is hit in: its own, grown to kMinControl where smaller.
   static ScreenBox HitBox(const GameObject& o);
 };
