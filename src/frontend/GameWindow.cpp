@@ -52,7 +52,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   *failure = Failure::Other;
   std::unique_ptr<GameWindow> w(new GameWindow);
   w->config_ = config;
-  w->app_.set_echo(config.echo_log);
+  w->app_->set_echo(config.echo_log);
 
   // The store first: without the player's progress there is nothing to play.
   platform::StoreOpenFailure why = platform::StoreOpenFailure::Other;
@@ -65,11 +65,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   }
   if (config.snapshots) w->store_->EnableSnapshots(kSnapshotInterval, platform::kSnapshotsKept);
 
-  if (!config.settings_path.empty() && !w->app_.settings().LoadFile(config.settings_path, error)) return nullptr;
+  if (!config.settings_path.empty() && !w->app_->settings().LoadFile(config.settings_path, error)) return nullptr;
   w->guarded_ = config.guarded_stores;
   w->guarded_.push_back(w->store_->Path());
-  if (!config.log_path.empty() && !w->app_.SetLogFile(config.log_path, error, w->guarded_)) return nullptr;
-  const platform::OperatorSettings& s = w->app_.settings();
+  if (!config.log_path.empty() && !w->app_->SetLogFile(config.log_path, error, w->guarded_)) return nullptr;
+  const platform::OperatorSettings& s = w->app_->settings();
   w->ads_ = std::make_unique<platform::VideoAdService>(platform::AdSettings{
       s.Number("ad_fill_rate"), s.Number("ad_load_seconds"), s.Number("ad_video_seconds")});
   w->overlay_ = std::make_unique<VideoOverlay>(*w->ads_);
@@ -127,7 +127,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   w->audio_ = std::make_unique<MixerAudio>();
   if (!w->audio_->available() && config.echo_log) std::fprintf(stderr, "%s; playing without sound\n", w->audio_->problem().c_str());
 
-  w->engine_ = content::NewGame({w->store_.get(), w->audio_.get(), &w->app_, w->ads_.get(), w->purchases_.get()}, config.seed);
+  w->engine_ = content::NewGame({w->store_.get(), w->audio_.get(), w->app_.get(), w->ads_.get(), w->purchases_.get()}, config.seed);
   GameWindow* self = w.get();
   w->engine_->on_save_failure = [self] {
     std::fprintf(stderr, "bombard: cannot save progress to %s; retrying, nothing is lost while the game runs\n",
@@ -246,6 +246,20 @@ bool GameWindow::Turn(int wait_ms) {
     }
     return !QuitRequested();
   }
+  if (!FrameTurn()) return false;
+  // The next frame is due one period after this one; a late frame does not make the next early.
+  const int fps = app_->TargetFrameRate() > 0 ? std::min(app_->TargetFrameRate(), 240) : 60;  // never a busy loop
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  next_frame_ += period;
+  const Clock::time_point after = Clock::now();
+  if (next_frame_ < after) next_frame_ = after;  // behind: no burst of frames to catch up
+  const auto wait = next_frame_ - after;
+  if (wait > Clock::duration::zero()) SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+  return true;
+}
+
+bool GameWindow::FrameTurn() {
+  using Clock = std::chrono::steady_clock;
   constexpr float kFirstFrame = 1.0f / 60, kLongestFrame = 0.1f;  // a stall (a drag, a breakpoint) counts as this
   const Clock::time_point now = Clock::now();
   float dt = clock_running_ ? std::min(kLongestFrame, std::chrono::duration<float>(now - last_frame_).count()) : kFirstFrame;
@@ -263,14 +277,6 @@ bool GameWindow::Turn(int wait_ms) {
       redraw_ = false;
     }
   }
-  // The next frame is due one period after this one; a late frame does not make the next early.
-  const int fps = app_.TargetFrameRate() > 0 ? std::min(app_.TargetFrameRate(), 240) : 60;  // never a busy loop
-  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  next_frame_ += period;
-  const Clock::time_point after = Clock::now();
-  if (next_frame_ < after) next_frame_ = after;  // behind: no burst of frames to catch up
-  const auto wait = next_frame_ - after;
-  if (wait > Clock::duration::zero()) SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
   return true;
 }
 
@@ -312,7 +318,7 @@ void GameWindow::Step(float dt) {
 void GameWindow::LogProblems() {
   platform::Scene* s = engine_->scene();
   if (!s) return;
-  for (const std::string& p : s->problems()) app_.Log("problem: " + p);
+  for (const std::string& p : s->problems()) app_->Log("problem: " + p);
   s->problems().clear();
 }
 
@@ -331,19 +337,19 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
 }
 
 void GameWindow::AfterFrame() {
-  app_.Reap();
+  app_->Reap();
   // The intro leads to the game: its scene is built in the background while the intro runs,
   // once the intro's first frames are on screen.
   if (engine_->scene() && engine_->scene()->name() == "Intro" && engine_->scene()->Time() > 0.1)
     engine_->Prepare("SampleScene");
   audio_->Poll();
-  const platform::AppServices::Resolution& want = app_.RequestedResolution();
+  const platform::AppServices::Resolution& want = app_->RequestedResolution();
   if (want.w != applied_.w || want.h != applied_.h || want.full_screen != applied_.full_screen) ApplyResolution(want);
   UpdateBanner();
   LogProblems();
   // The screen sleeps as the desktop decides until the game asks it to stay awake (the main menu
   // does at start-up), and may sleep again if the game lets it.
-  const bool awake = app_.SleepTimeout() == platform::AppServices::kNeverSleep;
+  const bool awake = app_->SleepTimeout() == platform::AppServices::kNeverSleep;
   if (awake != screen_kept_awake_) {
     if (awake) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();

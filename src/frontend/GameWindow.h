@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "frontend/art/ArtBook.h"
-#include "frontend/desktop/DesktopServices.h"
 #include "frontend/MixerAudio.h"
 #include "frontend/PointerInput.h"
 #include "frontend/SceneRenderer.h"
@@ -18,6 +17,7 @@
 #include "frontend/TextRenderer.h"
 #include "frontend/PurchaseOverlay.h"
 #include "frontend/VideoOverlay.h"
+#include "frontend/WindowServices.h"
 #include "platform/services/PurchaseService.h"
 #include "platform/services/VideoAdService.h"
 #include "platform/engine/Engine.h"
@@ -67,6 +67,11 @@ class GameWindow {
   // Otherwise it runs one frame of the time since the last one and draws it when something on
   // screen changed. False when the window was closed or the game asked to quit.
   bool Turn(int wait_ms = 250);
+  // The part of a turn that runs and draws the frame, with no waiting: for a loop that the platform
+  // paces itself (the browser's animation frames). Call PumpEvents first, and only while not paused.
+  // False when the game asked to quit.
+  bool FrameTurn();
+  void SetPaused(bool paused);
   // Minimized or hidden: nothing runs, nothing is drawn, the store is committed, sound is paused.
   bool paused() const { return paused_; }
   int64_t frames_run() const { return frames_run_; }
@@ -96,7 +101,7 @@ class GameWindow {
   SceneRenderer& renderer() { return *scene_renderer_; }
   TextRenderer& text() { return *text_; }
   MixerAudio& audio() { return *audio_; }
-  DesktopServices& app() { return app_; }
+  WindowServices& app() { return *app_; }
   platform::VideoAdService& ads() { return *ads_; }
   const VideoOverlay& video() const { return *overlay_; }
   platform::PurchaseService& purchases() { return *purchases_; }
@@ -109,7 +114,7 @@ class GameWindow {
   // Seconds the background painting of the art took (0 while it is still going on).
   double art_seconds() const { return art_.paint_seconds(); }
   // Whether the game asked to quit.
-  bool QuitRequested() const { return app_.QuitRequested(); }
+  bool QuitRequested() const { return app_->QuitRequested(); }
 
   // The window a player gets at first: the largest 9:16 window within 85 % of the display's usable
   // height (and its width), never below 405x720. Pure.
@@ -128,7 +133,6 @@ class GameWindow {
   void LogProblems();
   // Window events: pausing on minimize or hide, resuming and redrawing on show.
   void WindowEvent(const SDL_WindowEvent& e);
-  void SetPaused(bool paused);
 
   FrontendConfig config_;
   std::vector<std::string> guarded_;  // the stores no output may write: its own and config_.guarded_stores
@@ -141,7 +145,7 @@ class GameWindow {
   ArtBook art_;
   std::unique_ptr<SceneRenderer> scene_renderer_;
   std::unique_ptr<MixerAudio> audio_;
-  DesktopServices app_;
+  std::unique_ptr<WindowServices> app_ = MakeWindowServices();
   std::unique_ptr<platform::VideoAdService> ads_;  // outlives the engine: the scene's handlers leave first
   std::unique_ptr<VideoOverlay> overlay_;
   std::unique_ptr<platform::PurchaseService> purchases_;  // outlives the engine, as the ads do

@@ -10,7 +10,8 @@ set -euo pipefail
 CACHE=${BOMBARD_WEB_CACHE:-$HOME/.cache/bombard-web}
 PREFIX=$CACHE/prefix
 JOBS=${JOBS:-4}
-STAMP_VERSION=1   # raise when a library's build flags change: everything is built again
+# Each library is built once; raise its number here when its build changes, and only it is built again.
+declare -A VERSION=([sdl2]=1 [freetype]=1 [sdl2_ttf]=1 [sdl2_mixer]=1 [sdl2_image]=1 [box2d]=1 [sqlite3]=2)
 mkdir -p "$CACHE"
 exec 9>"$CACHE/.lock"
 flock 9   # two builds at once would step on each other's folders
@@ -29,7 +30,19 @@ export EM_CONFIG=$CACHE/emscripten.config
 # The compiler's JavaScript passes need the distribution's node modules (acorn and others).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-if [ -f "$PREFIX/.built-$STAMP_VERSION" ]; then
+# The header-only libraries come from the machine's own Debian packages (./dev deps installs them).
+headers() {
+  local h
+  for h in fmt fast_float nlohmann CLI; do
+    [ -d "/usr/include/$h" ] || { echo "missing /usr/include/$h: run ./dev deps" >&2; exit 1; }
+    rm -rf "$PREFIX/include/$h" && cp -r "/usr/include/$h" "$PREFIX/include/"
+  done
+}
+built() { [ -f "$PREFIX/.built-$1-${VERSION[$1]}" ]; }
+all_built=1
+for lib in "${!VERSION[@]}"; do built "$lib" || all_built=0; done
+if [ "$all_built" = 1 ]; then
+  headers
   echo "EM_CONFIG=$EM_CONFIG NODE_PATH=$NODE_PATH BOMBARD_WEB_PREFIX=$PREFIX"
   exit 0
 fi
@@ -63,6 +76,7 @@ CFLAGS_ALL="-pthread -O2"
 cmake_lib() {  # NAME SOURCE [cmake options...]
   local name=$1 source=$2; shift 2
   local build=$CACHE/build/$name
+  built "$name" && return 0
   rm -rf "$build"
   emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
@@ -70,11 +84,11 @@ cmake_lib() {  # NAME SOURCE [cmake options...]
     || { tail -30 "$build.log" >&2; echo "configuring $name failed (log: $build.log)" >&2; exit 1; }
   cmake --build "$build" -j "$JOBS" >>"$build.log" 2>&1 && cmake --install "$build" >>"$build.log" 2>&1 \
     || { tail -30 "$build.log" >&2; echo "building $name failed (log: $build.log)" >&2; exit 1; }
+  rm -f "$PREFIX/.built-$name"-* && touch "$PREFIX/.built-$name-${VERSION[$name]}"
   echo "  $name"
 }
 
-rm -rf "$PREFIX"
-mkdir -p "$PREFIX" "$CACHE/build"
+mkdir -p "$PREFIX/lib" "$PREFIX/include" "$CACHE/build"
 echo "Building the web libraries into $PREFIX (once)"
 start=$(date +%s)
 
@@ -91,17 +105,23 @@ cmake_lib sdl2_image "$(src_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IM
 cmake_lib box2d "$(src_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
 # SQLite: the one-file form is made from the source tree by its own tools (natively, with tclsh),
-# then compiled for the web.
-sq=$CACHE/build/sqlite3
-rm -rf "$sq" && mkdir -p "$sq"
-( cd "$sq" && "$(src_of sqlite3)/configure" --disable-tcl >"$sq.log" 2>&1 && make sqlite3.c >>"$sq.log" 2>&1 ) \
-  || { tail -30 "$sq.log" >&2; echo "making sqlite3.c failed (log: $sq.log)" >&2; exit 1; }
-emcc $CFLAGS_ALL -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0 \
-  -c "$sq/sqlite3.c" -o "$sq/sqlite3.o" >>"$sq.log" 2>&1
-emar rcs "$PREFIX/lib/libsqlite3.a" "$sq/sqlite3.o"
-cp "$sq/sqlite3.h" "$sq/sqlite3ext.h" "$PREFIX/include/"
-echo "  sqlite3"
+# then compiled for the web. Connections lock their file for as long as they are open (exclusive
+# locking mode): the page is the store's only user (one tab plays), and the log's index then lives
+# in the connection's memory instead of a shared-memory file, which the browser's file system
+# cannot share between mappings.
+if ! built sqlite3; then
+  sq=$CACHE/build/sqlite3
+  rm -rf "$sq" && mkdir -p "$sq"
+  ( cd "$sq" && "$(src_of sqlite3)/configure" --disable-tcl >"$sq.log" 2>&1 && make sqlite3.c >>"$sq.log" 2>&1 ) \
+    || { tail -30 "$sq.log" >&2; echo "making sqlite3.c failed (log: $sq.log)" >&2; exit 1; }
+  emcc $CFLAGS_ALL -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+    -c "$sq/sqlite3.c" -o "$sq/sqlite3.o" >>"$sq.log" 2>&1
+  emar rcs "$PREFIX/lib/libsqlite3.a" "$sq/sqlite3.o"
+  cp "$sq/sqlite3.h" "$sq/sqlite3ext.h" "$PREFIX/include/"
+  rm -f "$PREFIX/.built-sqlite3"-* && touch "$PREFIX/.built-sqlite3-${VERSION[sqlite3]}"
+  echo "  sqlite3"
+fi
 
-touch "$PREFIX/.built-$STAMP_VERSION"
+headers
 echo "Web libraries built in $(( $(date +%s) - start )) s"
 echo "EM_CONFIG=$EM_CONFIG NODE_PATH=$NODE_PATH BOMBARD_WEB_PREFIX=$PREFIX"

@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace bombard::frontend {
 
+std::unique_ptr<WindowServices> MakeWindowServices() { return std::make_unique<DesktopServices>(); }
+
 DesktopServices::DesktopServices() : probe_(std::make_unique<platform::NetworkProbe>()) {}
 
 DesktopServices::~DesktopServices() {

@@ -8,12 +8,12 @@
 
 #include <sys/types.h>
 
-#include "platform/services/AppServices.h"
+#include "frontend/WindowServices.h"
 #include "platform/services/NetworkProbe.h"
 
 namespace bombard::frontend {
 
-class DesktopServices : public platform::AppServices {
+class DesktopServices : public WindowServices {
  public:
   DesktopServices();
   ~DesktopServices() override;
@@ -21,14 +21,13 @@ class DesktopServices : public platform::AppServices {
   void Log(const std::string& line) override;
   // Appends every later log line to `path` (its folder is made). False with `error` when it cannot
   // be opened, or when it is a file of one of the `guarded` stores.
-  bool SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {});
+  bool SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {}) override;
   // The log file in the user's state folder: $XDG_STATE_HOME/bombard/bombard.log, by default
   // ~/.local/state/bombard/bombard.log; empty when neither is known.
   static std::string DefaultLogPath();
   // Collects browser launchers that have finished and takes the network probe's last answer.
   // Call once per frame.
-  void Reap();
-  void set_echo(bool on) { echo_ = on; }
+  void Reap() override;
 
  protected:
   // Starts `gio open -- URL`, or `xdg-open URL` where gio is missing, as a child process with an
@@ -38,7 +37,6 @@ class DesktopServices : public platform::AppServices {
  private:
   std::unique_ptr<platform::NetworkProbe> probe_;
   std::vector<pid_t> children_;
-  bool echo_ = true;
   std::FILE* log_file_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "frontend/GameWindow.h"
+#include "frontend/desktop/DesktopServices.h"
 #include "platform/store/StoreBackups.h"
 #include "frontend/ScreenLayout.h"
 

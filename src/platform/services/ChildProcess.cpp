@@ -10,10 +10,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <streambuf>
 #include <thread>
 
@@ -125,15 +128,54 @@ bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 int CoreCount() {
   // The cores this process may run on (a phone's big cores, a container's share, `taskset`), not
   // every core the machine has: a pool sized past them only queues its threads behind each other.
+  // (A browser says only how many cores the page may use.)
+#ifndef __EMSCRIPTEN__
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
     const int n = CPU_COUNT(&allowed);
     if (n > 0) return n;
   }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n ? int(n) : 1;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A browser build has no processes: the work runs here, and a watchdog ends the whole program when
+// the time runs out (nothing else can stop work that never returns).
+ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int64_t* progress)>& work,
+                        double time_limit, std::ostream& relay) {
+  ChildOutcome outcome;
+  volatile int64_t progress = 0;
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;
+  std::thread watchdog;
+  if (time_limit > 0) {
+    watchdog = std::thread([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (done_signal.wait_for(lock, std::chrono::duration<double>(time_limit), [&] { return done; })) return;
+      relay.flush();
+      std::fprintf(stderr, "time limit of %g s at line %lld: the program ends (no child process to end here)\n",
+                   time_limit, static_cast<long long>(progress));
+      std::_Exit(124);
+    });
+  }
+  outcome.code = work(relay, &progress);
+  outcome.kind = ChildOutcome::Kind::Exited;
+  outcome.progress = progress;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  done_signal.notify_all();
+  if (watchdog.joinable()) watchdog.join();
+  return outcome;
+}
+
+#else
 
 ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int64_t* progress)>& work,
                         double time_limit, std::ostream& relay) {
@@ -219,5 +261,7 @@ ChildOutcome RunInChild(const std::function<int(std::ostream& out, volatile int6
   }
   return result;
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace bombard::platform

@@ -1,0 +1,29 @@
+#pragma once
+// The app services a platform gives the game's window: the log (and its file), opening a web
+// address, network reachability. Each platform folder (desktop/, web/) defines MakeWindowServices.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/AppServices.h"
+
+namespace bombard::frontend {
+
+class WindowServices : public platform::AppServices {
+ public:
+  // Appends every later log line to `path`. False with `error` when it cannot be opened, or when it
+  // is a file of one of the `guarded` stores.
+  virtual bool SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {}) = 0;
+  // Once per frame: takes the network's last answer and tidies up what opening addresses left.
+  virtual void Reap() = 0;
+  // Whether log lines are also written to standard error (or the browser's console).
+  void set_echo(bool on) { echo_ = on; }
+
+ protected:
+  bool echo_ = true;
+};
+
+// This platform's services.
+std::unique_ptr<WindowServices> MakeWindowServices();
+
+}  // namespace bombard::frontend
