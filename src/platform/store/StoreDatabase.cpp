@@ -311,8 +311,10 @@ std::string ReadOnlyParts(const std::string& path) {
 // Moves `from` to the name `to` unless something is there already (true then too: another start made
 // the store meanwhile), so the store never has a second name, not even for a moment.
 bool PlaceWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // Linux's; the browser's file system has no such rename
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 || errno == EEXIST) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // A file system without that rename: a link (the temporary name goes next), or a plain rename.
   if (::link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) return true;
   return ::rename(from.c_str(), to.c_str()) == 0;
