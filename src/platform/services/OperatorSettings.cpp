@@ -129,6 +129,9 @@ bool OperatorSettings::LoadFile(const std::string& path, std::string* error) {
   } catch (const nlohmann::json::parse_error& e) {
     *error = path + ": is not valid JSON (" + LineAndColumn(text, e.byte) + ")";
     return false;
+  } catch (const nlohmann::json::exception&) {
+    *error = path + ": is not valid JSON";
+    return false;
   }
   if (!twice.empty()) {
     *error = path + ": key " + Quoted(twice) + " appears twice (each key may be given once)";
