@@ -12,7 +12,7 @@ using namespace bombard::simulate;
 namespace {
 
 void RunProfile(benchmark::State& state, const char* profile, bool bot) {
-  double game_seconds = 0, wall = 0, cpu = 0;
+  double game_seconds = 0, wall = 0, cpu = 0, game_thread = 0;
   for (auto _ : state) {
     TempStoreDir dir("simulate");
     SimOptions o;
@@ -32,6 +32,7 @@ void RunProfile(benchmark::State& state, const char* profile, bool bot) {
     }
     wall += clock.WallSeconds();
     cpu += clock.CpuSeconds();
+    game_thread += clock.ThreadCpuSeconds();
     if (!ok) {
       state.SkipWithError(error.c_str());
       return;
@@ -40,6 +41,7 @@ void RunProfile(benchmark::State& state, const char* profile, bool bot) {
   }
   state.counters["x_realtime"] = game_seconds / wall;
   state.counters["x_per_core"] = game_seconds / cpu;
+  state.counters["x_game_thread"] = game_seconds / game_thread;
 }
 
 void BM_SimulateNobody_baseline(benchmark::State& s) { RunProfile(s, "active", false); }

@@ -156,8 +156,11 @@ void Bot::Think(GameDriver& g, double play_seconds) {
         launcher->fever)
       g.Call("BombSpawn", "StartFever");
   }
-  // Rusty coins rise from a kill and wait for a tap.
-  g.CallAll("StarCoin", "Touch");
+  // Rusty coins rise from a kill and wait for a tap (3 s): a look twice a second finds each one.
+  if (now_ >= next_coins_) {
+    g.CallAll("StarCoin", "Touch");
+    next_coins_ = now_ + 0.5;
+  }
   // A field left empty for five seconds outside a boss fight or a run: the player chooses the map
   // again, the one control that brings a monster back.
   if (g.Find("Monster") || g.Read("boss_Check") != 0) empty_since_ = now_;

@@ -99,6 +99,7 @@ class Bot {
   bool in_menu_ = false;
   double menu_until_ = 0, next_menu_ = 0;
   int menu_visits_ = 0;
+  double next_coins_ = 0;
 };
 
 }  // namespace bombard::simulate

@@ -157,6 +157,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2QueryCallback {
     p.xf.p = p.center - b2Mul(p.xf.q, p.local_center);
   }
 
+  bool AnyAwake() const {
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      if (b->IsAwake() && b->IsEnabled()) return true;
+    return false;
+  }
+
   b2World world;
   std::unordered_map<BodyId, Record> bodies;
   // Every projectile, oldest first; removed ones are dropped at the next step.
@@ -312,9 +318,11 @@ void PhysicsWorld::Step(float dt, std::vector<ContactPair>* out) {
   w.projectile_found.clear();
   for (const auto& p : w.projectiles)
     if (p->enabled) w.Touch(*p);
-  // Collect during the step; the world is locked until it returns.
+  // Collect during the step; the world is locked until it returns. With every Box2D body asleep or
+  // static (a monster standing still, the ground) its step would move nothing and find nothing:
+  // pairs of two such bodies are never tested. Skipped then, so an idle field costs nothing there.
   w.found.clear();
-  w.world.Step(h, kVelocityIterations, kPositionIterations);
+  if (w.AnyAwake()) w.world.Step(h, kVelocityIterations, kPositionIterations);
   if (h > 0)
     for (const auto& p : w.projectiles)
       if (p->enabled) w.Move(*p, h);
