@@ -13,6 +13,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "content/Game.h"
 #include "platform/store/StoreFiles.h"
 #include "frontend/ScreenLayout.h"
@@ -47,6 +51,12 @@ void SetRendererHints(bool gpu) {
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::string* error, Failure* failure) {
+#ifdef __GLIBC__
+  // The art's pixels and the textures made from them are large blocks that come and go as the
+  // pictures are painted and shown: each goes back to the system when freed, rather than staying
+  // with the allocator once the first ones were (its default).
+  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
   Failure dummy;
   if (!failure) failure = &dummy;
   *failure = Failure::Other;
@@ -134,8 +144,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
                  self->store_->Path().c_str());
   };
   w->engine_->on_store_notice = [self](const platform::StoreNotice& n) { self->ShowStoreNotice(n); };
-  // The game scene is built while the intro runs; its labels are laid out and rendered there too.
-  w->engine_->on_prepared = [self](const platform::Scene& s) { self->scene_renderer_->RenderTextsAhead(s); };
+  // The game scene is built while the intro runs; what its first frame draws is made ready then too.
+  w->engine_->on_prepared = [self](const platform::Scene& s) { self->scene_renderer_->PrepareAhead(s); };
   w->engine_->TakeStoreReports();  // what opening the store found
 
   if (!config.record_path.empty() && !w->recorder_.Open(config.record_path, error, w->guarded_)) return nullptr;

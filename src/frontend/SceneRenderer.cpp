@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +33,17 @@ ScreenBox WholeCanvas() {
   return b;
 }
 bool LooksUnavailable(const GameObject& o) { return o.button && (!o.button->enabled || o.button->unavailable); }
+
+// The tint `o`'s picture is drawn with: a control that looks unavailable has a dim grey face,
+// whatever its colour.
+Color PictureTint(const GameObject& o) {
+  Color tint = o.image->color;
+  if (LooksUnavailable(o)) {
+    const uint8_t grey = uint8_t(std::min(255.0f, (0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b) * 0.5f + 40));
+    tint = {grey, grey, grey, tint.a};
+  }
+  return tint;
+}
 
 }  // namespace
 
@@ -95,19 +110,23 @@ const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
 
 namespace {
 
-// FNV-1a over the bytes of what is drawn.
+// A 64-bit digest of what is drawn, a word at a time (it runs over every visible object each frame).
 struct Digest {
   uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    for (const uint8_t* b = static_cast<const uint8_t*>(p); n--; ++b) h = (h ^ *b) * 1099511628211ull;
+  void Mix(uint64_t v) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
   }
   template <class T>
   void Add(const T& v) {
-    Bytes(&v, sizeof v);
+    static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
+    uint64_t word = 0;
+    std::memcpy(&word, &v, sizeof v);
+    Mix(word);
   }
   void Add(const std::string& s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
+    Mix(s.size());
+    Mix(std::hash<std::string_view>()(s));
   }
 };
 
@@ -406,6 +425,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
   for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
   text_->EndFrame();
   ForgetUnusedSizes();
+  MakeFacesAhead(2);
   // A large scratch texture (a whole screen's picture resized once) is not kept for the next one.
   for (int i = 0; i < 3; ++i)
     if (scratch_[i] && int64_t(scratch_w_[i]) * scratch_h_[i] > 512 * 512) {
@@ -444,7 +464,7 @@ bool SceneRenderer::DrawAside(const platform::Scene& scene) {
   return true;
 }
 
-void SceneRenderer::RenderTextsAhead(const platform::Scene& scene) {
+void SceneRenderer::PrepareAhead(const platform::Scene& scene) {
   const float k = ahead_scale_.load();
   if (!(k > 0)) return;
   // The labels shown now, then those of the dialogs, which the scene's start may show (the help of
@@ -458,6 +478,26 @@ void SceneRenderer::RenderTextsAhead(const platform::Scene& scene) {
     while (up && up->layer != GameObject::Layer::Modal) up = up->parent();
     if (up) order.push_back(o);
   }
+  std::vector<FaceAhead> faces;
+  for (size_t i = 0; i < order.size(); ++i) {  // as DrawImage and DrawButtonFace ask for them
+    const GameObject& o = *order[i];
+    const ScreenBox b = ScreenLayout::BoxOf(o);
+    if (b.angle != 0 || b.w <= 0 || b.h <= 0) continue;
+    if (o.image && o.image->enabled && (!o.image->picture.empty() || o.button)) {
+      faces.push_back({o.image->picture.empty() ? "Button" : o.image->picture, b,
+                       o.slider ? o.image->color : PictureTint(o)});
+    } else if (!o.image && !o.slider && o.button) {
+      faces.push_back({"Button", b, o.button->enabled ? Color::White() : Color{130, 130, 130, 255}});
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(faces_ahead_mutex_);
+    faces_ahead_ = std::move(faces);
+  }
+  text_->RenderAhead(TextRequests(order, k));
+}
+
+std::vector<TextRenderer::Request> SceneRenderer::TextRequests(const std::vector<GameObject*>& order, float k) const {
   std::vector<TextRenderer::Request> requests;
   for (const GameObject* o : order) {
     if (!o->label || o->label->text.empty()) continue;  // as DrawLabel asks for it
@@ -467,7 +507,34 @@ void SceneRenderer::RenderTextsAhead(const platform::Scene& scene) {
     requests.push_back({o->label->text, {c.r, c.g, c.b, 255}, o->label->font_size * b.px_per_unit * r, b.w * r,
                         b.h * r, o->label->align, k});
   }
-  text_->RenderAhead(requests);
+  return requests;
+}
+
+void SceneRenderer::MakeFacesAhead(double budget_ms) {
+  std::vector<FaceAhead> faces;
+  {
+    std::lock_guard<std::mutex> lock(faces_ahead_mutex_);
+    if (faces_ahead_.empty()) return;
+    faces.swap(faces_ahead_);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  size_t done = 0;
+  for (; done < faces.size(); ++done) {
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budget_ms) break;
+    const FaceAhead& f = faces[done];
+    const Tex* t = Find(f.picture);
+    if (!t) continue;
+    // As DrawTexture makes them: the grey face for a tint, at the box's window pixels, tinted.
+    if (t->tinted && !(f.tint.r == 255 && f.tint.g == 255 && f.tint.b == 255)) t = t->tinted;
+    const SDL_Rect box = Pixels(f.box.left(), f.box.top(), f.box.w, f.box.h);
+    if (Empty(box) || (t->slice == 0 && box.w == t->w && box.h == t->h)) continue;
+    SDL_Texture* sized = Sized(*t, box.w, box.h, true);
+    if (sized && !(f.tint == Color::White())) Tinted(*t, sized, box.w, box.h, f.tint, true);
+  }
+  if (done < faces.size()) {
+    std::lock_guard<std::mutex> lock(faces_ahead_mutex_);
+    if (faces_ahead_.empty()) faces_ahead_.assign(faces.begin() + long(done), faces.end());
+  }
 }
 
 void SceneRenderer::DrawItem(const Item& it) {
@@ -561,7 +628,7 @@ SDL_Texture* SceneRenderer::Scratch(int slot, int w, int h) {
   return scratch_[slot];
 }
 
-SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
+SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h, bool keep_now) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
   SizedEntry& e = sized_[{t.texture, w, h, 0xffffffffu}];
   const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
@@ -569,7 +636,7 @@ SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
   if (e.texture) return e.texture;
   // A plain picture is kept at its size once it keeps that size (an animated one changes every
   // frame); a nine-sliced face is always worth it, its pieces being nine scaled copies.
-  const bool keep = t.slice > 0 || again;
+  const bool keep = keep_now || t.slice > 0 || again;
   SDL_Texture* out = keep ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                           : Scratch(0, w, h);
   if (!out) return nullptr;
@@ -596,10 +663,10 @@ SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h) {
   return out;
 }
 
-SDL_Texture* SceneRenderer::Tinted(const Tex& t, SDL_Texture* sized, int w, int h, Color tint) {
+SDL_Texture* SceneRenderer::Tinted(const Tex& t, SDL_Texture* sized, int w, int h, Color tint, bool keep) {
   const uint32_t packed = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
   SizedEntry& e = sized_[{t.texture, w, h, packed}];
-  const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
+  const bool again = keep || (e.last_used + 1 >= frame_ && e.last_used != 0);
   e.last_used = frame_ + 1;
   if (e.texture) return e.texture;
   // A tint that changes every frame (a fade) is made on a scratch texture each time.
@@ -748,11 +815,7 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
 void SceneRenderer::DrawImage(const GameObject& o, const ScreenBox& box) {
   const platform::Image& im = *o.image;
   if (!im.enabled) return;
-  Color tint = im.color;
-  if (LooksUnavailable(o)) {  // a dim grey face, whatever its colour
-    const uint8_t grey = uint8_t(std::min(255.0f, (0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b) * 0.5f + 40));
-    tint = {grey, grey, grey, tint.a};
-  }
+  const Color tint = PictureTint(o);
   const Tex* t = im.picture.empty() ? (o.button ? Find("Button") : nullptr) : Find(im.picture);
   ScreenBox b = box;
   if (t && (b.w <= 0 || b.h <= 0)) {  // no layout box: the picture's own size

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -56,10 +57,11 @@ class SceneRenderer {
   float scale() const { return k_; }
   // Shows the canvas centred in the window, with bars in the clear colour around it, and presents.
   void Present();
-  // Lays out and renders ahead the labels `scene` shows as it stands (a scene built ahead, before
-  // it is shown), at the window's scale of the last Draw, so its first frame only makes their
-  // textures. Any one thread; nothing else may use `scene` meanwhile.
-  void RenderTextsAhead(const platform::Scene& scene);
+  // Makes ready ahead what `scene` shows as it stands (a scene built ahead, before it is shown), at
+  // the window's scale of the last Draw: its labels are laid out and rendered here, and its
+  // pictures and faces at their sizes are made by the next Draws, a little in each, so its first
+  // frame finds them ready. Any one thread; nothing else may use `scene` meanwhile.
+  void PrepareAhead(const platform::Scene& scene);
   // Draws the whole scene on a second canvas, leaving the canvas and what it remembers as they were
   // (for checking that drawing only what changed gives the same pixels). False when it cannot.
   bool DrawAside(const platform::Scene& scene);
@@ -147,10 +149,10 @@ class SceneRenderer {
   // `t` drawn at exactly w x h pixels (nine-sliced when it has a border), kept while it is drawn
   // at that size, so a frame copies it unscaled. Made on a scratch texture when not (yet) worth
   // keeping, in exactly the same way. Null when it cannot be made.
-  SDL_Texture* Sized(const Tex& t, int w, int h);
+  SDL_Texture* Sized(const Tex& t, int w, int h, bool keep = false);
   // A sized texture with the tint multiplied in, so the copy blends without modulation (the
   // renderer's fast path); kept once the same tint is asked for in two frames running.
-  SDL_Texture* Tinted(const Tex& t, SDL_Texture* sized, int w, int h, platform::Color tint);
+  SDL_Texture* Tinted(const Tex& t, SDL_Texture* sized, int w, int h, platform::Color tint, bool keep = false);
   // The scratch texture `slot`, at least w x h.
   SDL_Texture* Scratch(int slot, int w, int h);
   // Makes `target` the render target and clears it (for a new texture).
@@ -158,6 +160,16 @@ class SceneRenderer {
   // Back to drawing on the canvas, within the part being drawn again.
   void BackToCanvas();
   void ForgetUnusedSizes();
+  // A picture drawn in box `b` with `tint`, asked for ahead.
+  struct FaceAhead {
+    std::string picture;
+    ScreenBox box;
+    platform::Color tint;
+  };
+  // What the labels of `order` ask of the text renderer at `k` window pixels per canvas pixel.
+  std::vector<TextRenderer::Request> TextRequests(const std::vector<platform::GameObject*>& order, float k) const;
+  // Makes the pictures asked for ahead, for up to `budget_ms` of this thread's time.
+  void MakeFacesAhead(double budget_ms);
 
   void DrawBanner();
   // Whether `o` is a solid, unrotated picture over the whole canvas (nothing under it shows).
@@ -201,7 +213,9 @@ class SceneRenderer {
   SDL_Texture* aside_ = nullptr;
   int canvas_w_ = 0, canvas_h_ = 0;
   float k_ = 1;
-  std::atomic<float> ahead_scale_{0};  // k_, for RenderTextsAhead on another thread
+  std::atomic<float> ahead_scale_{0};  // k_, for PrepareAhead on another thread
+  std::mutex faces_ahead_mutex_;
+  std::vector<FaceAhead> faces_ahead_;
   bool direct_ = false;       // drawn on the window itself
   SDL_Rect at_{0, 0, 0, 0};   // where the canvas lies in the window
   int out_w_ = 0, out_h_ = 0;  // the window's pixels
