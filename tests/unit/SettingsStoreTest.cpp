@@ -836,17 +836,21 @@ TEST_F(SettingsStoreTest, ARecoveryFileThatCannotGoBesideTheStoreGoesElsewhere) 
   }
 }
 
-// The store file cut short in place (the same file, truncated) while the game runs: the next save,
-// or quitting, notices and writes a whole new store from the values in memory.
-TEST_F(SettingsStoreTest, AStoreCutShortWhileRunningIsWrittenAnewFromMemory) {
+// The store file changed in place (the same file, truncated or written over) while the game runs:
+// the next save, or quitting, notices and writes a whole new store from the values in memory. A
+// game that reports a clean exit never leaves a file that does not read back as what it saved.
+TEST_F(SettingsStoreTest, AStoreChangedInPlaceWhileRunningIsWrittenAnewFromMemory) {
+  enum Damage { CutToNothing, CutInHalf, WrittenOver };
   const struct {
     const char* what;
-    bool half;
+    Damage damage;
     bool saveAfter;
   } cases[] = {
-      {"cut to nothing, then a save", false, true},
-      {"cut in half, then a save", true, true},
-      {"cut to nothing after the last save, then quitting", false, false},
+      {"cut to nothing, then a save", CutToNothing, true},
+      {"cut in half, then a save", CutInHalf, true},
+      {"cut to nothing after the last save, then quitting", CutToNothing, false},
+      {"written over past its header, then a save", WrittenOver, true},
+      {"written over past its header after the last save, then quitting", WrittenOver, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -854,14 +858,24 @@ TEST_F(SettingsStoreTest, AStoreCutShortWhileRunningIsWrittenAnewFromMemory) {
     fs::create_directories(dir_);
     auto store = OpenOk(path_);
     for (int i = 0; i < 300; ++i) store->SetFloat("k" + std::to_string(i), float(i));
+    store.reset();
+    store = OpenOk(path_);  // the values are in the file itself, none in a log
     store->SetInt("Bomb_Num", 4);
     store->Flush();
-    fs::resize_file(path_, c.half ? fs::file_size(path_) / 2 : 0);
+    const auto size = fs::file_size(path_);
+    if (c.damage == WrittenOver) {
+      std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(100);
+      f << std::string(size - 100, '\x5a');
+    } else {
+      fs::resize_file(path_, c.damage == CutInHalf ? size / 2 : 0);
+    }
     if (c.saveAfter) {
       store->SetFloat("Gold", 42.0f);
       store->Flush();
       EXPECT_FALSE(store->SaveFailing());
-      EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Rewritten});
+      if (c.damage != WrittenOver)
+        EXPECT_EQ(Kinds(store->TakeNotices()), std::vector<StoreNotice::Kind>{StoreNotice::Kind::Rewritten});
     }
     std::string error;
     EXPECT_TRUE(store->Close(&error)) << error;

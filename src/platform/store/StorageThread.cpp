@@ -158,7 +158,7 @@ bool StorageThread::WriteFailed(const std::string& error) {
   return false;
 }
 
-bool StorageThread::WriteQueue() {
+bool StorageThread::WriteQueue(bool mayRewrite) {
   std::string error;
   if (!db_ && !Reopen(&error)) return WriteFailed("Cannot save to \"" + path_ + "\": " + error);
   rows_.clear();
@@ -166,7 +166,15 @@ bool StorageThread::WriteQueue() {
     const Value& u = values_[static_cast<size_t>(index)];
     rows_.push_back(StoreRow{&names_[static_cast<size_t>(index)], u.type, u.number, u.integer});
   }
-  if (!db_->Write(rows_, &error)) return WriteFailed(error);
+  bool damaged = false;
+  if (!db_->Write(rows_, &error, &damaged)) {
+    // A file damaged in place: a whole new one from the values the game holds, once.
+    if (damaged && mayRewrite) {
+      Rewrite(FileChange::Damaged, error);
+      return WriteQueue(false);
+    }
+    return WriteFailed(error);
+  }
   for (int32_t index : queue_) values_[static_cast<size_t>(index)].queued = false;
   queue_.clear();
   unsavedCount_.store(0, std::memory_order_release);
@@ -181,15 +189,25 @@ bool StorageThread::FileIntact() {
   if (!db_) return true;  // a new file is being made
   const bool cut = db_->CutShort();
   if (!cut && db_->StillThere()) return true;
-  Rewrite(cut);
+  Rewrite(cut ? FileChange::CutShort : FileChange::Gone, "");
   return false;
 }
 
-void StorageThread::Rewrite(bool cutShort) {
+void StorageThread::QueueEverything() {
+  for (size_t i = 0; i < values_.size(); ++i) {
+    Value& v = values_[i];
+    if (v.type == StoredType::Absent || v.queued) continue;
+    v.queued = true;
+    queue_.push_back(static_cast<int32_t>(i));
+  }
+  unsavedCount_.store(queue_.size(), std::memory_order_release);
+}
+
+void StorageThread::Rewrite(FileChange change, const std::string& detail) {
   std::error_code ec;
-  if (cutShort) {
-    // The file we hold was cut short in place: its log must not be copied back into what is left,
-    // and what is left goes, so that a whole new file takes its place.
+  if (change != FileChange::Gone) {
+    // The file we hold was cut short or written over in place: its log must not be copied back
+    // into what is left, and what is left goes, so that a whole new file takes its place.
     const bool same = db_->StillThere();
     db_->Abandon();
     db_.reset();
@@ -204,16 +222,35 @@ void StorageThread::Rewrite(bool cutShort) {
     std::filesystem::remove(path_ + "-shm", ec);
   }
   // Every value the game holds goes into the new file; until it is written, all of it is unsaved.
-  for (size_t i = 0; i < values_.size(); ++i) {
-    Value& v = values_[i];
-    if (v.type == StoredType::Absent || v.queued) continue;
-    v.queued = true;
-    queue_.push_back(static_cast<int32_t>(i));
+  QueueEverything();
+  const char* what = change == FileChange::Gone       ? "was deleted or replaced"
+                     : change == FileChange::CutShort ? "was cut short"
+                                                      : "was damaged";
+  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ + "\" " + what + " while the game ran" +
+                                           (detail.empty() ? "" : " (" + detail + ")") +
+                                           "; a new one is written with every value the game holds");
+}
+
+void StorageThread::CheckWhatTheNextStartReads() {
+  if (!db_ || !queue_.empty()) return;  // what could not be saved goes to the recovery file anyway
+  auto allRows = [&] {
+    rows_.clear();
+    for (size_t i = 0; i < values_.size(); ++i)
+      rows_.push_back(StoreRow{&names_[i], values_[i].type, values_[i].number, values_[i].integer});
+  };
+  allRows();
+  std::string why;
+  if (db_->ReadsBack(rows_, &why)) return;
+  Rewrite(FileChange::Damaged, why);
+  if (WriteQueue(false)) {
+    std::string error;
+    db_->Checkpoint(&error);
+    allRows();
+    if (db_->ReadsBack(rows_, &why)) return;
   }
-  unsavedCount_.store(queue_.size(), std::memory_order_release);
-  Notice(StoreNotice::Kind::Rewritten, "the store file \"" + path_ + "\" was " +
-                                           (cutShort ? "cut short" : "deleted or replaced") +
-                                           " while the game ran; a new one is written with every value the game holds");
+  // Still not what was saved: every value stays unsaved, so that the exit writes them all to the
+  // recovery file and says so.
+  QueueEverything();
 }
 
 bool StorageThread::Reopen(std::string* error) {
@@ -282,6 +319,7 @@ void StorageThread::Run() {
       if (db_ && db_->Checkpoint(&error)) uncheckpointed = false;
       lastCheckpoint = Clock::now();
     }
+    if (stopping) CheckWhatTheNextStartReads();
     if (ticket > served) {
       served = ticket;
       {

@@ -87,11 +87,19 @@ class StorageThread {
 
   void Run();
   void Merge(StoreBatch& batch);
-  bool WriteQueue();
+  // Writes the queued values; `mayRewrite`: a file found damaged is written anew and tried again.
+  bool WriteQueue(bool mayRewrite = true);
   // False (after Rewrite) when the file was deleted, replaced or cut short under us.
   bool FileIntact();
-  // A new file at the same path with every value, in place of one deleted, replaced or cut short.
-  void Rewrite(bool cutShort);
+  enum class FileChange { Gone, CutShort, Damaged };
+  // A new file at the same path with every value, in place of one deleted, replaced, cut short or
+  // damaged; `detail` says what was found, for the notice.
+  void Rewrite(FileChange change, const std::string& detail);
+  void QueueEverything();
+  // At the last round: the file must read back, through a connection of its own, as every value
+  // saved; if not, it is written anew (and if even that does not read back, every value stays
+  // unsaved for the recovery file).
+  void CheckWhatTheNextStartReads();
   bool Reopen(std::string* error);
   bool WriteFailed(const std::string& error);
   void Notice(StoreNotice::Kind kind, std::string text);

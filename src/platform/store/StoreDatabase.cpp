@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/store/StoreText.h"
 #include "platform/store/StoreFiles.h"
@@ -503,6 +505,41 @@ bool StoreDatabase::CutShort() const {
   return std::memcmp(header, "SQLite format 3", 16) != 0;
 }
 
+bool StoreDatabase::ReadsBack(const std::vector<StoreRow>& expected, std::string* error) const {
+  if (!conn_->configured) return true;  // nothing was written through this connection
+  sqlite3* db = nullptr;
+  const int rc = OpenRaw(path_, Mode::ReadOnly, &db);
+  std::vector<std::string> names;
+  std::vector<StoreRow> rows;
+  ReadResult r;
+  if (rc != SQLITE_OK) {
+    r = Fail(false, "cannot open it: " + SqliteCause(db, rc));
+  } else {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    r = ReadStore(db, &names, &rows, nullptr);
+  }
+  sqlite3_close(db);
+  if (!r.ok && !r.content) return true;  // it cannot be read from here now; that says nothing of its content
+  if (!r.ok) {
+    *error = r.cause;
+    return false;
+  }
+  std::unordered_map<std::string_view, const StoreRow*> found;
+  for (size_t i = 0; i < rows.size(); ++i) found.emplace(names[i], &rows[i]);
+  for (const StoreRow& want : expected) {
+    const auto it = found.find(*want.name);
+    const StoredType type = it == found.end() ? StoredType::Absent : it->second->type;
+    const bool same = type == want.type &&
+                      (type != StoredType::Number || it->second->number == want.number) &&
+                      (type != StoredType::Integer || it->second->integer == want.integer);
+    if (!same) {
+      *error = "key " + Quoted(*want.name) + " does not read back as it was saved";
+      return false;
+    }
+  }
+  return true;
+}
+
 void StoreDatabase::NoteSize() {
   struct stat st;
   if (lockFd_ >= 0 && ::fstat(lockFd_, &st) == 0) size_ = st.st_size;
@@ -739,7 +776,8 @@ bool StoreDatabase::EnsureWritable(std::string* error) {
   return conn_->Configure(error);
 }
 
-bool StoreDatabase::Write(const std::vector<StoreRow>& rows, std::string* error) {
+bool StoreDatabase::Write(const std::vector<StoreRow>& rows, std::string* error, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
   std::string cause;
   if (!EnsureWritable(&cause)) {
     *error = "Cannot save to " + Quoted(path_) + ": " + cause;
@@ -780,6 +818,7 @@ bool StoreDatabase::Write(const std::vector<StoreRow>& rows, std::string* error)
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if ((failedRc & 0xff) == SQLITE_READONLY) cause += " (" + ReadOnlyParts(path_) + ")";
     *error = "Cannot save to " + Quoted(path_) + ": " + cause;
+    if (damaged != nullptr) *damaged = (failedRc & 0xff) == SQLITE_CORRUPT || (failedRc & 0xff) == SQLITE_NOTADB;
     // A file that turned read-only needs a new connection once it is writable again.
     if ((failedRc & 0xff) == SQLITE_READONLY) {
       conn_->readOnly = true;

@@ -42,7 +42,13 @@ class StoreDatabase {
 
   // Writes every row (Absent rows are deleted) in one transaction; all or nothing. On failure returns
   // false with `error` set, and nothing of the batch is in the file.
-  bool Write(const std::vector<StoreRow>& rows, std::string* error);
+  // `damaged` (when given) says whether it failed because the file is damaged.
+  bool Write(const std::vector<StoreRow>& rows, std::string* error, bool* damaged = nullptr);
+  // Reads the file back through a connection of its own, as the next start will read it: false with
+  // `error` when its content does not read as a store or a key's value differs from `expected`
+  // (Absent: the key must not be there). True when nothing was written through this connection, or
+  // when it cannot be opened from here (an access problem says nothing of its content).
+  bool ReadsBack(const std::vector<StoreRow>& expected, std::string* error) const;
   // Copies the write-ahead log into the database file without waiting for other connections, syncing
   // both. False with `error` on failure.
   bool Checkpoint(std::string* error);
