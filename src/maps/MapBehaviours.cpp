@@ -1,6 +1,8 @@
 #include "maps/MapBehaviours.h"
 
 #include "maps/Battle.h"
+#include "maps/MapWhere.h"
+#include "maps/NextHunt.h"
 #include "maps/Dungeon.h"
 #include "maps/DungeonEntry.h"
 #include "maps/DungeonMonster.h"
@@ -11,6 +13,8 @@ namespace bombard {
 void RegisterMapBehaviours() {
   // platform::RegisterBehaviour<ClassName>(); for each class of this folder
   platform::RegisterBehaviour<Battle>();
+  platform::RegisterBehaviour<MapWhere>();
+  platform::RegisterBehaviour<NextHunt>();
   platform::RegisterBehaviour<Dungeon>();
   platform::RegisterBehaviour<DungeonMonster>();
   platform::RegisterBehaviour<DungeonEntry>();

@@ -112,12 +112,29 @@ class FrontendTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   // Presses and lets go of a control's centre, one frame apart, as a quick click does.
-  void Click(const GameObject& control) {
+  // `window_w`: the window's width when it is not the canvas's (its pixels are scaled from it).
+  void Click(const GameObject& control, int window_w = int(kCanvasW)) {
     const ScreenBox b = ScreenLayout::BoxOf(control);
-    PushMouse(SDL_MOUSEBUTTONDOWN, b.cx, b.cy);
+    const float k = float(window_w) / kCanvasW;
+    PushMouse(SDL_MOUSEBUTTONDOWN, b.cx * k, b.cy * k);
     Frames(1);
-    PushMouse(SDL_MOUSEBUTTONUP, b.cx, b.cy);
+    PushMouse(SDL_MOUSEBUTTONUP, b.cx * k, b.cy * k);
     Frames(1);
+  }
+  // Opens a fresh game in a window `w` x `h`, past the help panel of a first start.
+  void OpenPlaying(int w, int h) {
+    Open(1, "", w, h);
+    Load();
+    Frames(2);
+    if (GameObject* close = ControlFor("Help", 1)) Click(*close, w);
+    Frames(5);
+  }
+  // A picture of the window as DIR/NAME-W.png when BOMBARD_SHOTS=DIR is set, and no label spilling.
+  void LookAt(const std::string& name, int w) {
+    std::string error;
+    if (const char* shots = std::getenv("BOMBARD_SHOTS"); shots && *shots)
+      EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/" + name + "-" + std::to_string(w) + ".png", &error)) << error;
+    EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
   }
   // Presses and lets go of `key`, running `frame` (one frame when not given) after each.
   void PressKey(SDL_Keycode key, const std::function<void()>& frame = {}) {

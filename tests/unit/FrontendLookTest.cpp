@@ -406,21 +406,7 @@ TEST_F(FrontendTest, TextRenderedAheadOnAnotherThreadIsTheTextRenderedOnTheSpot)
 TEST_F(FrontendTest, PricedControlsShowWhetherTheyCanBePaidFor) {
   for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Open(1, "", w, h);
-    Load();
-    // A click at a control's centre in this window's pixels.
-    auto click = [&](const GameObject& control) {
-      const ScreenBox b = ScreenLayout::BoxOf(control);
-      const float k = float(w) / kCanvasW;
-      PushMouse(SDL_MOUSEBUTTONDOWN, b.cx * k, b.cy * k);
-      Frames(1);
-      PushMouse(SDL_MOUSEBUTTONUP, b.cx * k, b.cy * k);
-      Frames(1);
-    };
-    Frames(2);
-    if (GameObject* close = ControlFor("Help", 1)) click(*close);
-    Frames(5);
-    const char* shots = std::getenv("BOMBARD_SHOTS");
+    OpenPlaying(w, h);
     // Pixels of the short-price red inside a label's box, in window pixels.
     auto red_in = [&](const GameObject& label) {
       const Frame f = Draw();
@@ -434,11 +420,6 @@ TEST_F(FrontendTest, PricedControlsShowWhetherTheyCanBePaidFor) {
         }
       return n;
     };
-    auto shot = [&](const std::string& name) {
-      std::string error;
-      if (shots && *shots) EXPECT_TRUE(game_->Screenshot(std::string(shots) + "/" + name + "-" + std::to_string(w) + ".png", &error)) << error;
-      EXPECT_TRUE(Overflowing().empty()) << ::testing::PrintToString(Overflowing());
-    };
     struct Screen {
       const char* name;
       int menu;
@@ -450,22 +431,52 @@ TEST_F(FrontendTest, PricedControlsShowWhetherTheyCanBePaidFor) {
     };
     for (const Screen& s : screens) {
       SCOPED_TRACE(s.name);
-      click(*ControlFor("MainMenuOpen", s.menu));
+      Click(*ControlFor("MainMenuOpen", s.menu), w);
       Frames(2);
       if (s.price) {
         GameObject* label = Scene().FindPath(s.price);
         ASSERT_TRUE(label);
         EXPECT_GT(red_in(*label), 8) << "the short price is not drawn red";
       }
-      shot(s.name);
-      click(*ControlFor("MainMenuOpen", s.menu));
+      LookAt(s.name, w);
+      Click(*ControlFor("MainMenuOpen", s.menu), w);
     }
     // Paid for: the damage price back in its own colour.
     game_->store().SetFloat("Gold", 1000);
-    click(*ControlFor("MainMenuOpen", 0));
+    Click(*ControlFor("MainMenuOpen", 0), w);
     Frames(2);
     EXPECT_EQ(red_in(*Scene().FindPath("Canvas/Menu/Strengthen/Lines/DamageLine/DamageButton/DamagePrice")), 0);
-    shot("afford-upgrades-paid");
+    LookAt("afford-upgrades-paid", w);
+    game_.reset();
+    fs::remove(dir_ / "progress.db");
+  }
+}
+
+// Where you are, as a player sees it: the field names the stage and map, and the result panel of a
+// first boss clear offers the next map, whose control a click reaches. At the canvas size and at the
+// smallest window. BOMBARD_SHOTS=DIR keeps a picture of each.
+TEST_F(FrontendTest, TheFieldSaysWhereYouAreAndAFirstClearOffersTheNextMap) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    OpenPlaying(w, h);
+    GameObject* where = Scene().FindPath("Canvas/CombatHud/Where");
+    ASSERT_TRUE(where && where->label);
+    EXPECT_EQ(where->label->text, "스테이지 1 · 햇살 들판");
+    LookAt("where-field", w);
+    GameObject* result = Scene().FindPath("Canvas/CombatHud/Result");
+    GameObject* next = Scene().FindPath("Canvas/CombatHud/Result/NextMap");
+    ASSERT_TRUE(result && next);
+    // A first clear as the stage director counts it: the panel shown, the count raised.
+    game_->store().SetFloat("boss_Clear", 1);
+    result->SetActive(true);
+    Frames(2);
+    ASSERT_TRUE(next->visible());
+    LookAt("where-result", w);
+    Click(*next, w);
+    Frames(2);
+    EXPECT_FALSE(result->visible());
+    EXPECT_EQ(game_->store().GetFloat("Monster_Num", -1), 1);
+    EXPECT_EQ(where->label->text, "스테이지 2 · 민들레 언덕");
     game_.reset();
     fs::remove(dir_ / "progress.db");
   }
