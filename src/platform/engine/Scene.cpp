@@ -46,7 +46,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> o, GameObject* parent) {
   order_.push_back(raw);
   for (auto& b : raw->behaviours_) {
     b->object_ = raw;
-    behaviours_.push_back(b.get());
+    Enlist(b.get());
     live_.insert(b.get());
   }
   objects_.emplace(raw->id_, std::move(o));
@@ -55,7 +55,14 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> o, GameObject* parent) {
 
 void Scene::Register(Behaviour* b) {
   // A behaviour added to an object already in the scene acts from the next frame on.
-  if (live_.insert(b).second) behaviours_.push_back(b);
+  if (live_.insert(b).second) Enlist(b);
+}
+
+void Scene::Enlist(Behaviour* b) {
+  behaviours_.push_back(b);
+  if (!b->started_) unstarted_.push_back(b);
+  if (b->WantsFrame()) framers_.push_back(b);
+  if (b->WantsPhysicsStep()) steppers_.push_back(b);
 }
 
 GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
@@ -93,11 +100,14 @@ void Scene::RunCreated(const std::vector<GameObject*>& objs) {
 void Scene::Awake() {
   // Behaviours may have been added to objects after they were adopted; rebuild the update list.
   behaviours_.clear();
+  unstarted_.clear();
+  framers_.clear();
+  steppers_.clear();
   live_.clear();
   for (GameObject* o : order_)
     for (auto& b : o->behaviours_) {
       b->object_ = o;
-      behaviours_.push_back(b.get());
+      Enlist(b.get());
       live_.insert(b.get());
     }
   awake_ = true;
@@ -397,10 +407,10 @@ void Scene::RunFrame(float dt) {
   physics_accumulator_ += dt;
   while (physics_accumulator_ >= kPhysicsStep) {
     physics_accumulator_ -= kPhysicsStep;
-    const size_t n = behaviours_.size();
+    const size_t n = steppers_.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->WantsPhysicsStep() && b->object_->visible_) b->PhysicsStep();
+      Behaviour* b = steppers_[i];
+      if (b->object_->visible_) b->PhysicsStep();
     }
     SyncBodiesBeforeStep();
     contacts_.clear();
@@ -417,17 +427,21 @@ void Scene::RunFrame(float dt) {
 
   // 3. Started steps, then frame steps, in placement order. Objects placed during this phase
   //    first act in the next frame.
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+  //    Each pass walks only the behaviours it may call: those not started yet, those with a frame step.
+  const size_t unstarted = unstarted_.size(), framers = framers_.size();
+  bool any_started = false;
+  for (size_t i = 0; i < unstarted; ++i) {
+    Behaviour* b = unstarted_[i];
     if (!b->started_ && b->object_->visible_) {
       b->started_ = true;
+      any_started = true;
       b->Started();
     }
   }
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->object_->visible_ && b->WantsFrame()) b->Frame();
+  if (any_started) std::erase_if(unstarted_, [](Behaviour* b) { return b->started_; });
+  for (size_t i = 0; i < framers; ++i) {
+    Behaviour* b = framers_[i];
+    if (b->started_ && b->object_->visible_) b->Frame();
   }
 
   // 4. Timed calls that are due.
@@ -458,7 +472,11 @@ void Scene::Sweep() {
     }
   }
   std::erase_if(order_, [](GameObject* o) { return o->removed_; });
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->removed_; });
+  auto gone = [](Behaviour* b) { return b->object_->removed_; };
+  std::erase_if(behaviours_, gone);
+  std::erase_if(unstarted_, gone);
+  std::erase_if(framers_, gone);
+  std::erase_if(steppers_, gone);
   std::erase_if(bodied_, [](GameObject* o) { return o->removed_; });
   for (GameObject* o : doomed) {
     for (auto& b : o->behaviours_) live_.erase(b.get());

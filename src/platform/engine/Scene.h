@@ -140,6 +140,8 @@ class Scene {
   friend class GameObject;
   GameObject* Adopt(std::unique_ptr<GameObject> o, GameObject* parent);
   void Register(Behaviour* b);
+  // Adds a live behaviour to the update list and to the passes it takes part in.
+  void Enlist(Behaviour* b);
   GameObject* CopyTree(const Template& t, GameObject* parent);
   void RunCreated(const std::vector<GameObject*>& objs);
   void Sweep();
@@ -156,6 +158,9 @@ class Scene {
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> order_;          // live objects, placement order
   std::vector<Behaviour*> behaviours_;      // live behaviours, placement order
+  // Subsets of behaviours_, in the same order: not started yet; with a frame step; with a physics
+  // step (a class's wishes do not change).
+  std::vector<Behaviour*> unstarted_, framers_, steppers_;
   std::map<std::string, std::unique_ptr<Template>> templates_;
   std::vector<GameObject*> to_remove_;
   std::vector<GameObject*> bodied_;         // objects with a body
