@@ -818,6 +818,7 @@ TEST_F(SettingsStoreTest, ARecoveryFileThatCannotGoBesideTheStoreGoesElsewhere) 
           ASSERT_EQ(files.size(), 1u);
           EXPECT_EQ(files[0].rfind(c.expected, 0), 0u) << files[0];
           EXPECT_NE(files[0].find("/progress.db."), std::string::npos) << files[0];
+          EXPECT_TRUE(IsStoreFile(path_, files[0])) << "no output may write over it";
           EXPECT_NE(error.find("written to \"" + files[0] + "\""), std::string::npos) << error;
           EXPECT_NE(error.find("the store's folder could not take them"), std::string::npos) << error;
           auto store = OpenOk(path_);

@@ -65,10 +65,9 @@ std::vector<RecoveryPlace> RecoveryPlaces(const std::string& storePath) {
   const fs::path store(storePath);
   const std::string name = store.filename().string();
   out.push_back({store.parent_path().string(), name + ".recovery", false});
-  std::error_code ec;
-  fs::path full = fs::weakly_canonical(fs::absolute(store, ec), ec);
-  if (ec) full = fs::absolute(store, ec).lexically_normal();
-  const std::string base = name + "." + Hex64(Fnv1a(full.string())) + ".recovery";
+  std::string full, ignored;  // the store's one real name, as the output checks name it too
+  if (!ResolvePath(storePath, &full, &ignored)) full = storePath;
+  const std::string base = name + "." + Hex64(Fnv1a(full)) + ".recovery";
   auto absolute = [](const char* v) { return v != nullptr && v[0] == '/' ? std::string(v) : std::string(); };
   const std::string state = absolute(std::getenv("XDG_STATE_HOME"));
   const std::string home = absolute(std::getenv("HOME"));
