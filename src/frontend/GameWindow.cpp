@@ -51,12 +51,6 @@ void SetRendererHints(bool gpu) {
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::string* error, Failure* failure) {
-#ifdef __GLIBC__
-  // The art's pixels and the textures made from them are large blocks that come and go as the
-  // pictures are painted and shown: each goes back to the system when freed, rather than staying
-  // with the allocator once the first ones were (its default).
-  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
-#endif
   Failure dummy;
   if (!failure) failure = &dummy;
   *failure = Failure::Other;
@@ -414,6 +408,13 @@ bool GameWindow::Close(std::string* error) {
 }
 
 void GameWindow::Render() {
+#ifdef __GLIBC__
+  // Once the first frame is up: the art's pixels and the textures made from them are large blocks
+  // that come and go as the pictures are painted and shown, and each goes back to the system when
+  // freed rather than staying with the allocator (its default once the first ones were freed). The
+  // first frame, which makes many at once, keeps the allocator's quicker default.
+  if (frames_drawn_ == 1) mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
   ++frames_drawn_;
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
   DrawOverlay();
