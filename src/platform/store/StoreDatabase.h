@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/store/SettingsStore.h"
+#include "platform/store/StoreFileSystem.h"
 
 namespace bombard::platform {
 
@@ -77,26 +78,5 @@ class StoreDatabase {
   int lockFd_ = -1;  // holds the exclusive lock; closed only after the connection
   int64_t size_ = 0;
 };
-
-// The exclusive lock a running game holds on its store, taken by a tool (a restore) for as long as it
-// lives, so that no game opens the store meanwhile.
-class StoreLock {
- public:
-  StoreLock() = default;
-  ~StoreLock();
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  // Takes the lock on the file at `path` (an empty file is made when there is none, which a game
-  // reads as a new store). False with `error` when a game holds it.
-  bool Take(const std::string& path, std::string* error);
-
- private:
-  int fd_ = -1;
-};
-
-// Whether a program holds the database at `path` open through SQLite (another tool, a game on it).
-// Opens and closes the files, which drops this process's own SQLite locks on them: call it only
-// while this process has no connection to the store.
-bool OpenByAnotherProgram(const std::string& path);
 
 }  // namespace bombard::platform
