@@ -94,13 +94,15 @@ const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
   }
   t = {tex, p->width, p->height, p->slice, p->opaque};
   if (p->slice > 0 && p->pixels.data()) {  // (pixels an alias already released count as not)
-    t.inner_opaque = true;
-    for (int y = p->slice; y < p->height - p->slice && t.inner_opaque; ++y)
-      for (int x = p->slice; x < p->width - p->slice; ++x)
-        if (p->pixels.data()[(size_t(y) * p->width + x) * 4 + 3] != 255) {
-          t.inner_opaque = false;
-          break;
-        }
+    const int w = p->width, h = p->height, sl = p->slice;
+    auto opaque = [&](int x0, int y0, int x1, int y1) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (p->pixels.data()[(size_t(y) * w + x) * 4 + 3] != 255) return false;
+      return true;
+    };
+    for (int e = 0; e < sl && t.rim < 0; ++e)
+      if (opaque(e, sl, w - e, h - sl) && opaque(sl, e, w - sl, h - e)) t.rim = e;
   }
   art_->ReleasePixels(name);
   for (const char* face : kTintedFaces)
@@ -780,13 +782,14 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
   else src.h = int(std::lround(box.h * fill)), src.y = box.h - src.h;
   if (Empty(src)) return;
   const SDL_Rect dst{box.x + src.x, box.y + src.y, src.w, src.h};
-  // A face with an opaque middle: the middle is copied, only the rim blended.
-  const int m = std::min({t.slice, box.w / 2, box.h / 2}) + 2;
-  const bool split = t.slice > 0 && t.inner_opaque && tint.a == 255 && blend == SDL_BLENDMODE_BLEND && flip == 0 &&
-                     src.w == box.w && src.h == box.h && box.w > 2 * m && box.h > 2 * m && box.w <= 4096 && box.h <= 4096;
+  // A face opaque inside its rim: that part is copied, only the rim and the corners blended.
+  const int d = std::min({t.slice, box.w / 2, box.h / 2});
+  const int e = t.rim >= 0 && t.slice > 0 ? int(std::ceil(float(t.rim) * d / t.slice)) + 1 : -1;
+  const bool split = e >= 0 && e < d && tint.a == 255 && blend == SDL_BLENDMODE_BLEND && flip == 0 && src.w == box.w &&
+                     src.h == box.h && box.w > 2 * d && box.h > 2 * d && box.w <= 4096 && box.h <= 4096;
   if (measuring_) {
     if (blend == SDL_BLENDMODE_NONE) Opaque(dst);
-    else if (split) Opaque({box.x + m, box.y + m, box.w - 2 * m, box.h - 2 * m});
+    else if (split) Opaque({box.x + e, box.y + d, box.w - 2 * e, box.h - 2 * d});
     Measured(dst);
     return;
   }
@@ -802,11 +805,14 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
   }
   if (split) {
     const int w = box.w, h = box.h;
-    const SDL_Rect parts[5] = {{m, m, w - 2 * m, h - 2 * m}, {0, 0, w, m}, {0, h - m, w, m}, {0, m, m, h - 2 * m},
-                               {w - m, m, m, h - 2 * m}};
-    for (int i = 0; i < 5; ++i)
-      Copy(sized, parts[i], {box.x + parts[i].x, box.y + parts[i].y, parts[i].w, parts[i].h}, mod,
-           i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect copied[3] = {{d, e, w - 2 * d, d - e}, {e, d, w - 2 * e, h - 2 * d}, {d, h - d, w - 2 * d, d - e}};
+    const SDL_Rect blended[8] = {{0, 0, d, d},         {w - d, 0, d, d},         {0, h - d, d, d},
+                                 {w - d, h - d, d, d}, {d, 0, w - 2 * d, e},     {d, h - e, w - 2 * d, e},
+                                 {0, d, e, h - 2 * d}, {w - e, d, e, h - 2 * d}};
+    for (const SDL_Rect& part : copied)
+      Copy(sized, part, {box.x + part.x, box.y + part.y, part.w, part.h}, mod, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& part : blended)
+      Copy(sized, part, {box.x + part.x, box.y + part.y, part.w, part.h}, mod, SDL_BLENDMODE_BLEND);
     return;
   }
   Copy(sized, src, dst, mod, blend, flip);

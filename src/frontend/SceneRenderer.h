@@ -96,7 +96,9 @@ class SceneRenderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0, slice = 0;
     bool opaque = false;
-    bool inner_opaque = false;    // a nine-sliced face whose middle is opaque
+    // A nine-sliced face opaque inside a translucent rim of this many picture pixels (beside its
+    // corners); -1 when it is not.
+    int rim = -1;
     const Tex* tinted = nullptr;  // the grey face drawn instead whenever a tint is asked for
   };
   // One thing drawn on the canvas: an object, the veil in front of a dialog, or the banner. `rect`
