@@ -3,6 +3,8 @@
 // game, and one run at a time writes an output folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -14,6 +16,14 @@
 using namespace bombard::simulate;
 
 namespace {
+
+// A folder of this process's own, so test runs side by side never share a store or a lock.
+std::string OwnDir(const char* what) {
+  const std::string dir = ::testing::TempDir() + "/bombard-" + what + "-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 SimResult Cleared(std::initializer_list<std::pair<int, double>> clears) {
   SimResult r;
@@ -71,8 +81,7 @@ TEST(Simulation, MedianCountsNeverAsSlowest) {
 }
 
 TEST(Simulation, EveryProfileProgressesThroughTheRealGame) {
-  const std::string dir = ::testing::TempDir() + "/bombard-sim-test";
-  std::filesystem::create_directories(dir);
+  const std::string dir = OwnDir("sim-test");
   ASSERT_EQ(BotProfile::Names(), (std::vector<std::string>{"active", "tapper", "casual", "idle"}));
   for (const std::string& profile : BotProfile::Names()) {
     SCOPED_TRACE(profile);
@@ -80,7 +89,6 @@ TEST(Simulation, EveryProfileProgressesThroughTheRealGame) {
     o.profile = profile;
     o.hours = 0.1;
     o.store_path = dir + "/" + profile + ".db";
-    std::filesystem::remove(o.store_path);
     SimResult r;
     std::string error;
     ASSERT_TRUE(RunSimulation(o, &r, &error)) << error;
@@ -97,12 +105,11 @@ TEST(Simulation, EveryProfileProgressesThroughTheRealGame) {
   std::string error;
   EXPECT_FALSE(RunSimulation(o, &r, &error));
   EXPECT_NE(error.find("nobody"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Simulation, OutputFolderTakesOneRunAtATime) {
-  const std::string dir = ::testing::TempDir() + "/bombard-sim-lock";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = OwnDir("sim-lock");
   SimulateArgs a;
   a.out_dir = dir;
   a.hours = 0.005;
@@ -121,6 +128,7 @@ TEST(Simulation, OutputFolderTakesOneRunAtATime) {
   err.str("");
   EXPECT_EQ(RunSimulate(a, out, err, {}), 0) << err.str();
   EXPECT_TRUE(std::filesystem::exists(dir + "/active-seed1.csv"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
