@@ -31,8 +31,10 @@ bool ReadImage(PartReader& r, PartContext& c) {
 bool ReadLabel(PartReader& r, PartContext& c) {
   platform::Label l;
   int align = 1;
-  if (!r.Keys({"text", "color", "size", "align"}) || !r.Text("text", &l.text) || !r.Colour("color", &l.color) ||
-      !r.Number("size", &l.font_size, 1, 1000) || !r.Choice("align", {"left", "center", "right"}, &align))
+  if (!r.Keys({"text", "color", "size", "align", "outline", "rising"}) || !r.Text("text", &l.text) ||
+      !r.Colour("color", &l.color) || !r.Number("size", &l.font_size, 1, 1000) ||
+      !r.Choice("align", {"left", "center", "right"}, &align) || !r.Flag("outline", &l.outline) ||
+      !r.Flag("rising", &l.rising))
     return false;
   l.align = align - 1;
   c.o->label = l;

@@ -160,7 +160,11 @@ uint64_t SceneRenderer::ObjectDigest(const GameObject& o, const ScreenBox& b) co
     const platform::Image& im = *o.image;
     d.Add(im.picture), d.Add(im.color), d.Add(im.fill), d.Add(uint8_t(im.enabled | im.fill_horizontal << 1));
   }
-  if (o.label) d.Add(o.label->text), d.Add(o.label->color), d.Add(o.label->font_size), d.Add(o.label->align);
+  if (o.label) {
+    d.Add(o.label->text), d.Add(o.label->color), d.Add(o.label->font_size), d.Add(o.label->align);
+    d.Add(uint8_t(o.label->outline));
+    if (const Rise* r = RiseOf(o)) d.Add(r->alpha);
+  }
   if (o.slider) d.Add(o.slider->min), d.Add(o.slider->max), d.Add(o.slider->value);
   if (o.button) d.Add(uint8_t(o.button->enabled | o.button->unavailable << 1));
   if (o.input) {
@@ -255,6 +259,7 @@ void SceneRenderer::Collect(const platform::Scene& scene) {
   items_.clear();
   drawing_ = &scene;
   ScreenLayout::DrawOrder(scene, &order_);
+  SpreadRising();
   // What lies under a solid cover of the whole canvas cannot be seen: drawing starts at the cover.
   size_t first = order_.size();
   while (first > 0 && !CoversCanvas(*order_[first - 1])) --first;
@@ -272,6 +277,7 @@ void SceneRenderer::Collect(const platform::Scene& scene) {
     Item it;
     it.key = o.id();
     it.box = ScreenLayout::BoxOf(o);
+    if (const Rise* r = RiseOf(o)) it.box.cx += r->dx, it.box.cy += r->dy;
     it.digest = ObjectDigest(o, it.box);
     it.object = &o;
     items_.push_back(it);
@@ -536,6 +542,71 @@ void SceneRenderer::MakeFacesAhead(double budget_ms) {
   if (done < faces.size()) {
     std::lock_guard<std::mutex> lock(faces_ahead_mutex_);
     if (faces_ahead_.empty()) faces_ahead_.assign(faces.begin() + long(done), faces.end());
+  }
+}
+
+const SceneRenderer::Rise* SceneRenderer::RiseOf(const GameObject& o) const {
+  if (!o.label || !o.label->rising) return nullptr;
+  auto it = rising_.find(o.id());
+  return it == rising_.end() ? nullptr : &it->second;
+}
+
+void SceneRenderer::SpreadRising() {
+  struct Number {
+    const GameObject* o;
+    ScreenBox box;  // around the text itself
+  };
+  std::vector<Number> numbers;
+  for (const GameObject* o : order_) {
+    if (!o->label || !o->label->rising || o->label->text.empty()) continue;
+    ScreenBox b = ScreenLayout::BoxOf(*o);
+    const TextFit fit = text_->Fit(o->label->text, o->label->font_size * b.px_per_unit, b.w, b.h);
+    b.w = std::min(b.w, float(fit.width) + 6), b.h = std::min(b.h, float(fit.height) + 2);
+    numbers.push_back({o, b});
+  }
+  for (auto& [id, r] : rising_) r.seen = false;
+  // Oldest first: an older number keeps its place, a newer one moves aside.
+  std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.o->id() < b.o->id(); });
+  std::vector<ScreenBox> placed;
+  auto overlap = [&](const ScreenBox& b) {
+    float most = 0;
+    for (const ScreenBox& p : placed) {
+      const float w = std::min(b.left() + b.w, p.left() + p.w) - std::max(b.left(), p.left());
+      const float h = std::min(b.top() + b.h, p.top() + p.h) - std::max(b.top(), p.top());
+      if (w > 0 && h > 0) most = std::max(most, w * h);
+    }
+    return most;
+  };
+  const float canvas_w = ScreenLayout::CanvasW();
+  for (const Number& n : numbers) {
+    auto [at, fresh] = rising_.try_emplace(n.o->id());
+    Rise& r = at->second;
+    r.seen = true;
+    if (fresh) {
+      // Aside by its own width, right, left, further right ..., kept on the canvas; then the same a
+      // line lower, and so on: the first place that covers nothing, else the one covering least.
+      float best_dx = 0, best_dy = 0, best = -1;
+      for (int row = 0; row < 3 && best != 0; ++row)
+        for (int k = 0; k < 7 && best != 0; ++k) {
+          const float step = float((k + 1) / 2) * (n.box.w + 4) * (k % 2 ? 1 : -1);
+          ScreenBox b = n.box;
+          b.cx = std::clamp(n.box.cx + step, b.w / 2, canvas_w - b.w / 2);
+          b.cy += float(row) * n.box.h;
+          const float o = overlap(b);
+          if (best < 0 || o < best) best = o, best_dx = b.cx - n.box.cx, best_dy = b.cy - n.box.cy;
+        }
+      r.dx = best_dx, r.dy = best_dy;
+    }
+    ScreenBox b = n.box;
+    b.cx += r.dx, b.cy += r.dy;
+    placed.push_back(b);
+  }
+  for (auto it = rising_.begin(); it != rising_.end();) it = it->second.seen ? std::next(it) : rising_.erase(it);
+  // Past the newest kClearRising, each older one a step fainter.
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const size_t newer = numbers.size() - 1 - i;
+    rising_[numbers[i].o->id()].alpha =
+        newer < kClearRising ? 1.0f : std::max(0.3f, 1.0f - 0.12f * float(newer - kClearRising + 1));
   }
 }
 
@@ -906,6 +977,7 @@ void SceneRenderer::DrawLabel(const GameObject& o, const ScreenBox& b) {
   const platform::Label& l = *o.label;
   Color c = l.color;
   if (LooksUnavailable(o)) c.a = uint8_t(c.a * 0.55f);
+  if (const Rise* r = RiseOf(o)) c.a = uint8_t(c.a * r->alpha);
   DrawText(l.text, c, l.font_size * b.px_per_unit, b, l.align, &o);
 }
 
@@ -933,17 +1005,33 @@ void SceneRenderer::DrawText(const std::string& text, Color color, float size, c
   if (b.w <= 0 && align > 0) x = cx - w;
   const SDL_Rect dst{int(std::lround(x)), int(std::lround(cy - h / 2.0f)), w, h};
   const SDL_Rect src{0, 0, d.w, d.h};
+  // An outlined label: the text in near black a few pixels about, then the text on it.
+  const bool outline = o && o->label && o->label->outline;
+  const int rim = outline ? std::max(1, int(std::lround(d.fit.size / 16.0f))) : 0;
+  const Color dark{12, 12, 20, uint8_t(color.a * 0.85f)};
+  constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   if (b.angle == 0) {
-    if (Measured(dst)) return;
+    if (Measured({dst.x - rim, dst.y - rim, dst.w + 2 * rim, dst.h + 2 * rim})) return;
+    if (outline)
+      for (const auto& a : kAround)
+        Copy(d.texture, src, {dst.x + a[0] * rim, dst.y + a[1] * rim, dst.w, dst.h}, dark, SDL_BLENDMODE_BLEND);
     Copy(d.texture, src, dst, Color{255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
     return;
   }
   const SDL_FRect turned{float(dst.x), float(dst.y), float(w), float(h)};
-  if (MeasuredTurned(turned, b.angle)) return;
-  SDL_SetTextureColorMod(d.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(d.texture, color.a);
+  if (MeasuredTurned({turned.x - rim, turned.y - rim, turned.w + 2 * rim, turned.h + 2 * rim}, b.angle)) return;
   SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
   const SDL_FPoint centre{cx - turned.x, cy - turned.y};
+  if (outline) {
+    SDL_SetTextureColorMod(d.texture, dark.r, dark.g, dark.b);
+    SDL_SetTextureAlphaMod(d.texture, dark.a);
+    for (const auto& a : kAround) {
+      const SDL_FRect at{turned.x + a[0] * rim, turned.y + a[1] * rim, turned.w, turned.h};
+      SDL_RenderCopyExF(renderer_, d.texture, nullptr, &at, b.angle, &centre, SDL_FLIP_NONE);
+    }
+  }
+  SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(d.texture, color.a);
   SDL_RenderCopyExF(renderer_, d.texture, nullptr, &turned, b.angle, &centre, SDL_FLIP_NONE);
 }
 

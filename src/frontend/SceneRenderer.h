@@ -86,6 +86,16 @@ class SceneRenderer {
     TextFit fit;         // in canvas pixels
   };
   const std::vector<LabelDrawn>& labels() const { return labels_; }
+  // Rising numbers that would cover one another are drawn moved apart (dx, dy canvas pixels), each
+  // keeping the shift it was first given, and the oldest fainter while more than kClearRising rise
+  // at once. The last drawing's for `o`, null for a label that is no rising number.
+  struct Rise {
+    float dx = 0, dy = 0;
+    float alpha = 1;
+    bool seen = false;
+  };
+  static constexpr size_t kClearRising = 8;
+  const Rise* RiseOf(const platform::GameObject& o) const;
   // Picture names asked for that the art does not have (each drawn as a plain rectangle).
   const std::set<std::string>& missing() const { return missing_; }
   // Objects drawn in the last Draw.
@@ -173,6 +183,8 @@ class SceneRenderer {
   // Makes the pictures asked for ahead, for up to `budget_ms` of this thread's time.
   void MakeFacesAhead(double budget_ms);
 
+  void SpreadRising();
+
   void DrawBanner();
   // Whether `o` is a solid, unrotated picture over the whole canvas (nothing under it shows).
   bool CoversCanvas(const platform::GameObject& o);
@@ -203,6 +215,7 @@ class SceneRenderer {
   int scratch_w_[3] = {}, scratch_h_[3] = {};
   uint64_t frame_ = 0;
   std::vector<LabelDrawn> labels_;
+  std::unordered_map<uint64_t, Rise> rising_;  // by object id
   std::set<std::string> missing_;
   size_t drawn_ = 0;
   const TextEntry* entry_ = nullptr;

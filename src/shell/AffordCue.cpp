@@ -61,7 +61,10 @@ void AffordCue::Frame() {
   }
   // Written every frame: a screen's own redraw may mark the row available meanwhile.
   if (object().button) object().button->unavailable = cued;
-  if (PriceLabel && PriceLabel->label) PriceLabel->label->color = cued ? kShort : price_color_;
+  if (PriceLabel && PriceLabel->label) {
+    PriceLabel->label->color = cued ? kShort : price_color_;
+    PriceLabel->label->outline = cued;  // red reads on the grey face only with a dark rim
+  }
 }
 
 }  // namespace bombard

@@ -3,6 +3,7 @@
 // the attack at hand, drawing only what changed giving the pixels of a whole redraw, and text
 // rendered ahead on another thread giving the pixels of text rendered on the spot.
 #include "FrontendFixture.h"
+#include "combat/CombatTextManage.h"
 
 #include <thread>
 
@@ -480,6 +481,40 @@ TEST_F(FrontendTest, TheFieldSaysWhereYouAreAndAFirstClearOffersTheNextMap) {
     game_.reset();
     fs::remove(dir_ / "progress.db");
   }
+}
+
+// Twelve damage numbers placed on one spot in one frame: drawn spread apart so the newest eight
+// barely cover one another, outlined, the four oldest fainter; the number objects keep their own
+// places and texts. BOMBARD_SHOTS=DIR keeps a picture.
+TEST_F(FrontendTest, RisingNumbersAreDrawnApartAndTheOldestFainter) {
+  OpenPlaying(int(kCanvasW), int(kCanvasH));
+  auto* hub = Scene().Find<CombatTextManage>();
+  ASSERT_TRUE(hub);
+  for (int i = 0; i < 12; ++i) {
+    hub->DamageText();
+    Frames(1);
+  }
+  Frames(1);
+  std::vector<GameObject*> numbers;
+  for (GameObject* o : Scene().Objects())
+    if (o->label && o->label->rising && o->visible() && !o->label->text.empty()) numbers.push_back(o);
+  ASSERT_EQ(numbers.size(), 12u);
+  std::sort(numbers.begin(), numbers.end(), [](auto* a, auto* b) { return a->id() < b->id(); });
+  Draw();
+  const SceneRenderer& r = game_->renderer();
+  int shifted = 0, faint = 0;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const SceneRenderer::Rise* rise = r.RiseOf(*numbers[i]);
+    ASSERT_TRUE(rise);
+    shifted += rise->dx != 0 || rise->dy != 0;
+    faint += rise->alpha < 1;
+    if (i >= 4) EXPECT_EQ(rise->alpha, 1) << "one of the newest eight is faint";
+    // The objects themselves are where the hub placed them: one spot, rising at one pace.
+    EXPECT_EQ(numbers[i]->local_position.x, numbers[0]->local_position.x);
+  }
+  EXPECT_EQ(faint, 4);
+  EXPECT_GE(shifted, 6) << "numbers on one spot were drawn on one another";
+  LookAt("rising-numbers", int(kCanvasW));
 }
 
 }  // namespace

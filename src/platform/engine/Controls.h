@@ -38,6 +38,10 @@ struct Label {
   Color color = Color::White();
   float font_size = 32;
   int align = 0;  // -1 left, 0 centre, 1 right
+  bool outline = false;  // drawn with a dark rim, so it reads on any backdrop
+  // A rising number (damage): drawn moved clear of the other rising numbers it would cover, and
+  // fainter when many rise at once. Drawing only: the object's place and text are its own.
+  bool rising = false;
 };
 
 // A slider or progress bar: the value is held within [min, max] on every write.
