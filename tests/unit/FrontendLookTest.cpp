@@ -417,7 +417,7 @@ TEST_F(FrontendTest, PricedControlsShowWhetherTheyCanBePaidFor) {
       for (int y = int(b.top() * k); y < int((b.top() + b.h) * k) && y < f.h; ++y)
         for (int x = int(b.left() * k); x < int((b.left() + b.w) * k) && x < f.w; ++x) {
           const uint32_t p = f.pixels[size_t(y) * f.w + x];
-          n += Channel(p, 16) > 200 && Channel(p, 8) < 130 && Channel(p, 0) < 120;
+          n += Channel(p, 16) > 170 && Channel(p, 16) > Channel(p, 8) + 70 && Channel(p, 16) > Channel(p, 0) + 70;
         }
       return n;
     };
