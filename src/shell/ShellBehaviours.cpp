@@ -3,6 +3,7 @@
 #include "platform/engine/Binding.h"
 #include "shell/AffordCue.h"
 #include "shell/ButtonAnimation.h"
+#include "shell/FirstGoals.h"
 #include "shell/Intro.h"
 #include "shell/MenuHighlight.h"
 #include "shell/Setting.h"
@@ -16,5 +17,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<Setting>();
   platform::RegisterBehaviour<MenuHighlight>();
   platform::RegisterBehaviour<AffordCue>();
+  platform::RegisterBehaviour<FirstGoals>();
 }
 }  // namespace bombard

@@ -132,7 +132,8 @@ bool DataController::IsFamilyKey(std::string_view name) {
 namespace {
 
 // Keys stored directly, outside the property table.
-constexpr const char* kDirectKeys[] = {"agree"};
+// "Goal_Step": the new player's goals passed (the goal line under the currency bar).
+constexpr const char* kDirectKeys[] = {"agree", "Goal_Step"};
 constexpr const char* kDirectFamilies[] = {"shop_buy_check"};  // + a whole number in decimal
 
 bool AllDigits(std::string_view s) {
