@@ -14,12 +14,13 @@ foreach(scenario IN LISTS BOMBARD_SCENARIOS)
   endif()
 endforeach()
 
-# The balance check: the first two hours of an active player, seeded, must stay within the band of
-# the tuned content (docs/balance.md).
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/balance/active_band.json)
-add_test(NAME balance/active_two_hours
-  COMMAND $<TARGET_FILE:bombard> simulate --profile active --hours 2 --seed 1 --quiet
-    --out ${CMAKE_CURRENT_BINARY_DIR}/balance-check --check tests/balance/active_band.json
+# The balance check: the runs of docs/balance-band.json (the first hours of the first two seeds of
+# every profile, written with the balance table) are played again; a first clear more than 20 %
+# earlier or later than the table's run fails, so the table cannot go stale.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/docs/balance-band.json)
+add_test(NAME balance/report_band
+  COMMAND $<TARGET_FILE:bombard> simulate --check docs/balance-band.json --jobs 2
+    --out ${CMAKE_CURRENT_BINARY_DIR}/balance-check
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
 

@@ -86,7 +86,12 @@ int main(int argc, char** argv) {
   simulate->add_option("--seeds", sim.seeds, "seeds per profile with --all")->check(cli::kDecimal)->check(CLI::Range(1, 1000));
   simulate->add_option("--jobs", sim.jobs, "runs at once with --all (default: one per core)")->check(cli::kDecimal)->check(CLI::Range(1, 1024));
   simulate->add_option("--frame-time", sim.frame_time, "seconds per frame")->check(cli::kDecimal)->check(CLI::Range(0.001, 0.1));
-  simulate->add_option("--check", sim.check, "a balance band file; fail when the run leaves it")->check(cli::kFileName);
+  simulate->add_option("--check", sim.check, "a balance band file: play its runs again, fail when one leaves it")
+      ->check(cli::kFileName);
+  simulate->add_option("--report", sim.report_dir,
+                       "with --all: write the goals' figures and the stage table into DIR/balance.md, the band into "
+                       "DIR/balance-band.json, the plot into DIR/balance-stages.png")
+      ->check(cli::kFileName);
   simulate->add_flag("--quiet", sim.quiet, "no progress bar, table or plot")->group("");
   simulate->add_flag("--part-of-all", sim.part_of_all, "a run of --all, under its folder lock")->group("");
   simulate->add_flag("--replot", sim.replot, "with --all: table and plot of the runs already in --out");

@@ -50,6 +50,7 @@ constexpr int kStages = 40;
 constexpr int32_t kDungeonMonster = 2;
 // The map screen's entry in the main menu.
 constexpr int32_t kMapMenu = 2;
+constexpr int kDroneCrystalLevels = 3;  // levels whose crystal attempt succeeds at least 60 % of the time
 
 std::string Built(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -183,19 +184,34 @@ void Bot::Think(GameDriver& g, double play_seconds) {
   if (profile_.dungeon) Dungeon(g);
 }
 
-void Bot::Upgrade(GameDriver& g) {
+namespace {
+
+// The stat upgrade on sale at the lowest price: the lines below their cap, the drone's once it is bought.
+const UpgradeLine* Cheapest(GameDriver& g, double* price) {
   const bool has_drone = g.Read("Drone_Check") == 1;
+  const UpgradeLine* best = nullptr;
+  for (const UpgradeLine& l : kLines) {
+    if (l.drone && !has_drone) continue;
+    if (l.capped_by && g.Read(l.capped_by) >= l.cap) continue;
+    const double p = g.Read(l.price);
+    if (!best || p < *price) best = &l, *price = p;
+  }
+  return best;
+}
+
+}  // namespace
+
+double CheapestUpgradePrice(GameDriver& g) {
+  double price = 0;
+  return Cheapest(g, &price) ? price : 0;
+}
+
+void Bot::Upgrade(GameDriver& g) {
   // Best value: the cheapest line, since every line's price grows by the same bands.
   for (int bought = 0; bought < 20; ++bought) {
-    const UpgradeLine* best = nullptr;
-    double best_price = 0;
-    for (const UpgradeLine& l : kLines) {
-      if (l.drone && !has_drone) continue;
-      if (l.capped_by && g.Read(l.capped_by) >= l.cap) continue;
-      const double price = g.Read(l.price);
-      if (!best || price < best_price) best = &l, best_price = price;
-    }
-    if (!best || g.Read("Gold") < best_price) return;
+    double price = 0;
+    const UpgradeLine* best = Cheapest(g, &price);
+    if (!best || g.Read("Gold") < price) return;
     g.Call("Strengthen", best->op);
   }
 }
@@ -263,7 +279,8 @@ void Bot::Draw(GameDriver& g) {
     }
   // Crystals: eleven-draws when they cover one, single draws otherwise; bombs and airplanes in turn.
   // The drone's level attempts take crystals too: they come first while the drone is below its top.
-  const double keep = (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < 9) ? 25 : 0;
+  const double keep =
+      (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < kDroneCrystalLevels) ? 25 : 0;
   for (int i = 0; i < 20; ++i) {
     const double cash = g.Read("Cash") - keep;
     const bool planes = (draws_++ % 3) == 2;
@@ -288,7 +305,13 @@ void Bot::DroneCare(GameDriver& g) {
     if (g.Read("Coin") >= 100) g.Call("Airplane", "Buy_Drone");
     return;
   }
-  for (int i = 0; i < 10 && g.Read("Drone_Num") < 9 && g.Read("Cash") >= 25; ++i) g.Call("Airplane", "Strenge_Drone");
+  // A failed attempt costs a level, so crystals go in only while success is at least as likely
+  // (the first three levels); past them only protection tickets, which keep the level.
+  for (int i = 0; i < 10 && g.Read("Drone_Num") < 9; ++i) {
+    if (g.Read("Drone_Defense") >= 1) g.Call("Airplane", "Protect_Drone");
+    else if (g.Read("Drone_Num") < kDroneCrystalLevels && g.Read("Cash") >= 25) g.Call("Airplane", "Strenge_Drone");
+    else break;
+  }
 }
 
 void Bot::Claim(GameDriver& g) {

@@ -46,6 +46,9 @@ struct BotProfile {
   static std::string NameList();
 };
 
+// The price of the cheapest stat upgrade gold can buy now (0 when every line is at its cap).
+double CheapestUpgradePrice(GameDriver& g);
+
 class Bot {
  public:
   explicit Bot(const BotProfile& profile) : profile_(profile) {}

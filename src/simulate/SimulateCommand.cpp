@@ -12,6 +12,7 @@
 
 #include "platform/services/ChildProcess.h"
 #include "platform/services/FolderLock.h"
+#include "simulate/Report.h"
 #include "simulate/Simulation.h"
 
 namespace bombard::simulate {
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLockName = "simulate.lock";
+constexpr double kBandHours = 6;  // the band holds the first hours of life of the first two seeds
 
 std::string RunName(const std::string& profile, uint32_t seed) { return profile + "-seed" + std::to_string(seed); }
 
@@ -64,43 +66,6 @@ bool ReadRun(const std::string& dir, const std::string& profile, uint32_t seed, 
   return true;
 }
 
-// A balance band: the reference play hours to some first clears, with a relative tolerance.
-struct Band {
-  std::string profile = "active";
-  double hours = 2;
-  uint32_t seed = 1;
-  double tolerance = 0.2;
-  std::vector<std::pair<int, double>> clears;  // (stage, play hours)
-};
-
-bool ReadBand(const std::string& path, Band* b, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = path + ": cannot be read";
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  auto bad = [&](const std::string& what) {
-    *error = path + ": " + what;
-    return false;
-  };
-  if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
-  if (!j.contains("tolerance") || !j["tolerance"].is_number() || !(j["tolerance"].get<double>() > 0))
-    return bad("\"tolerance\" must be a positive number");
-  b->tolerance = j["tolerance"].get<double>();
-  if (!j.contains("clears") || !j["clears"].is_array() || j["clears"].empty())
-    return bad("\"clears\" must be a list of [stage, play hours]");
-  for (const auto& c : j["clears"]) {
-    if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number())
-      return bad("every entry of \"clears\" is [stage, play hours]");
-    const int stage = c[0].get<int>();
-    const double h = c[1].get<double>();
-    if (stage < 0 || stage >= kSimStages || !(h > 0)) return bad("a stage from 0 to 39 and positive hours");
-    b->clears.emplace_back(stage, h);
-  }
-  return true;
-}
-
 std::vector<std::pair<double, double>> StagePoints(const SimResult& r) {
   std::vector<std::pair<double, double>> pts;
   for (const SimSample& s : r.samples) pts.emplace_back(s.hours, s.clears);
@@ -127,6 +92,108 @@ void PrintTable(std::ostream& out, const std::vector<std::string>& profiles, con
     for (const auto& m : med) out << std::setw(12) << FormatHours(m[size_t(n)]);
     out << "\n";
   }
+}
+
+// Plays each (profile, seed) in a process of its own, `jobs` at once, and reads back what they wrote.
+bool PlayRuns(const std::vector<std::pair<std::string, uint32_t>>& which, double run_hours, float frame_time,
+              const std::string& out_dir, int jobs, std::ostream& err, std::vector<SimResult>* runs) {
+  const std::string self = platform::SelfExecutable();
+  if (self.empty()) {
+    err << "simulate: cannot find the running program to start the runs\n";
+    return false;
+  }
+  std::vector<std::vector<std::string>> commands;
+  std::ostringstream hours, frame;
+  hours << std::setprecision(17) << run_hours;
+  frame << std::setprecision(9) << frame_time;
+  for (const auto& [p, seed] : which)
+    commands.push_back({self, "simulate", "--profile", p, "--hours", hours.str(), "--seed", std::to_string(seed),
+                        "--out", out_dir, "--frame-time", frame.str(), "--quiet", "--part-of-all"});
+  std::vector<int> codes;
+  std::string error;
+  if (!platform::RunParallel(commands, jobs > 0 ? jobs : platform::CoreCount(), &codes, &error)) {
+    err << "simulate: " << error << "\n";
+    return false;
+  }
+  for (size_t i = 0; i < which.size(); ++i) {
+    SimResult r;
+    if (codes[i] != 0 || !ReadRun(out_dir, which[i].first, which[i].second, &r, &error)) {
+      err << "simulate: the run " << RunName(which[i].first, which[i].second) << " failed (exit " << codes[i] << ")\n";
+      return false;
+    }
+    runs->push_back(r);
+  }
+  return true;
+}
+
+// Plays the band's runs again and compares their first clears with it.
+int CheckBand(const SimulateArgs& a, std::ostream& out, std::ostream& err) {
+  Band band;
+  std::string error;
+  if (!ReadBand(a.check, &band, &error)) {
+    err << "simulate: " << error << "\n";
+    return 2;
+  }
+  std::vector<std::pair<std::string, uint32_t>> which;
+  for (const BandRun& r : band.runs) {
+    if (!BotProfile::Find(r.profile)) {
+      err << "simulate: " << a.check << ": unknown profile \"" << r.profile << "\" (profiles: " << BotProfile::NameList()
+          << ")\n";
+      return 2;
+    }
+    which.emplace_back(r.profile, r.seed);
+  }
+  std::vector<SimResult> runs;
+  if (!PlayRuns(which, band.hours, a.frame_time, a.out_dir, a.jobs, err, &runs)) return 1;
+  size_t failed = 0, checked = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    checked += band.runs[i].clears.size();
+    for (const std::string& f : CompareBand(band.runs[i], runs[i], band.hours, band.tolerance)) {
+      out << "balance: " << f << "\n";
+      ++failed;
+    }
+  }
+  out << "balance: " << checked << " clears of " << runs.size() << " runs checked, " << failed << " faults\n";
+  if (failed)
+    out << "balance: after a deliberate content change, write the report again (docs/balance.md says how)\n";
+  return failed == 0 ? 0 : 1;
+}
+
+bool WriteReport(const SimulateArgs& a, const std::vector<std::string>& profiles, const std::vector<SimResult>& runs,
+                 const PlotWriter& plot, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  fs::create_directories(a.report_dir, ec);
+  std::vector<ProfileFigures> figures;
+  for (const std::string& p : profiles) figures.push_back(Figures(p, runs));
+  ReportInfo info;
+  info.hours = a.hours;
+  info.first_seed = a.seed;
+  info.seeds = a.seeds;
+  std::ostringstream cmd;
+  cmd << "bombard simulate --all --hours " << a.hours << " --seeds " << a.seeds;
+  if (a.seed != 1) cmd << " --seed " << a.seed;
+  cmd << " --report " << a.report_dir;
+  info.command = cmd.str();
+  std::string error;
+  const fs::path dir(a.report_dir);
+  if (!WriteReportInto((dir / "balance.md").string(), ReportMarkdown(figures, info), &error) ||
+      !WriteBand(MakeBand(runs, a.seed, std::min(a.hours, kBandHours)), (dir / "balance-band.json").string(), &error)) {
+    err << "simulate: " << error << "\n";
+    return false;
+  }
+  if (plot) {
+    std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> lines;
+    for (const SimResult& r : runs) lines.emplace_back(r.profile, StagePoints(r));
+    std::ostringstream note;
+    note << runs.size() << " runs, " << a.hours << " h each";
+    const std::string png = (dir / "balance-stages.png").string();
+    if (!plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, &error)) {
+      err << "simulate: " << error << "\n";
+      return false;
+    }
+  }
+  out << "report: " << (dir / "balance.md").string() << ", balance-band.json, balance-stages.png\n";
+  return true;
 }
 
 }  // namespace
@@ -157,13 +224,10 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     err << "simulate: --hours must be above 0 and at most 10000\n";
     return 2;
   }
-  Band band;
-  if (!a.check.empty()) {
-    std::string error;
-    if (!ReadBand(a.check, &band, &error)) {
-      err << "simulate: " << error << "\n";
-      return 2;
-    }
+  if (!a.check.empty()) return CheckBand(a, out, err);
+  if (!a.report_dir.empty() && !a.all) {
+    err << "simulate: --report needs --all (every profile over the seeds)\n";
+    return 2;
   }
 
   std::vector<std::string> profiles = a.all ? BotProfile::Names() : std::vector<std::string>{a.profile};
@@ -213,39 +277,12 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       }
   } else {
     // Every profile and seed in a process of its own, as many at once as there are cores.
-    const std::string self = platform::SelfExecutable();
-    if (self.empty()) {
-      err << "simulate: cannot find the running program to start the runs\n";
-      return 1;
-    }
-    std::vector<std::vector<std::string>> commands;
     std::vector<std::pair<std::string, uint32_t>> which;
-    std::ostringstream hours, frame;
-    hours << std::setprecision(17) << a.hours;
-    frame << std::setprecision(9) << a.frame_time;
     for (const std::string& p : profiles)
-      for (int s = 0; s < a.seeds; ++s) {
-        const uint32_t seed = a.seed + uint32_t(s);
-        commands.push_back({self, "simulate", "--profile", p, "--hours", hours.str(), "--seed", std::to_string(seed),
-                            "--out", a.out_dir, "--frame-time", frame.str(), "--quiet", "--part-of-all"});
-        which.emplace_back(p, seed);
-      }
-    std::vector<int> codes;
-    std::string error;
+      for (int s = 0; s < a.seeds; ++s) which.emplace_back(p, a.seed + uint32_t(s));
     const int jobs = a.jobs > 0 ? a.jobs : platform::CoreCount();
-    if (!a.quiet) err << "simulate: " << commands.size() << " runs of " << a.hours << " h on " << jobs << " cores\n";
-    if (!platform::RunParallel(commands, jobs, &codes, &error)) {
-      err << "simulate: " << error << "\n";
-      return 1;
-    }
-    for (size_t i = 0; i < which.size(); ++i) {
-      SimResult r;
-      if (codes[i] != 0 || !ReadRun(a.out_dir, which[i].first, which[i].second, &r, &error)) {
-        err << "simulate: the run " << RunName(which[i].first, which[i].second) << " failed (exit " << codes[i] << ")\n";
-        return 1;
-      }
-      runs.push_back(r);
-    }
+    if (!a.quiet) err << "simulate: " << which.size() << " runs of " << a.hours << " h on " << jobs << " cores\n";
+    if (!PlayRuns(which, a.hours, a.frame_time, a.out_dir, jobs, err, &runs)) return 1;
   }
 
   if (!a.quiet) {
@@ -263,20 +300,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     if (plot) out << "plot: " << png << "\n";
   }
 
-  if (!a.check.empty()) {
-    int failed = 0;
-    for (const auto& [stage, ref] : band.clears) {
-      const double got = MedianClearHours(runs, true)[size_t(stage)];
-      const bool ok = !std::isnan(got) && std::fabs(got - ref) <= band.tolerance * ref;
-      if (!ok) {
-        ++failed;
-        out << "balance: stage " << stage << " first cleared after " << FormatHours(got) << " of play, expected "
-            << FormatHours(ref) << " within " << int(band.tolerance * 100 + 0.5) << " %\n";
-      }
-    }
-    out << "balance: " << (band.clears.size() - size_t(failed)) << " passed, " << failed << " failed\n";
-    return failed == 0 ? 0 : 1;
-  }
+  if (!a.report_dir.empty() && !WriteReport(a, profiles, runs, plot, out, err)) return 1;
   return 0;
 }
 

@@ -18,7 +18,8 @@ struct SimulateArgs {
   int seeds = 5;
   int jobs = 0;          // 0: one per core
   bool quiet = false;    // no progress bar, no table (a child of --all)
-  std::string check;     // a balance band file: fail when the run leaves it
+  std::string check;     // a balance band file: play its runs again, fail when one leaves it
+  std::string report_dir;  // with --all: the balance page's table, its band and plot, written into this folder
   float frame_time = 1.0f / 30;
   bool replot = false;   // with --all: read the runs already in out_dir, draw and print, play nothing
   bool part_of_all = false;  // a run started by --all, which holds the output folder's lock

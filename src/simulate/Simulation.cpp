@@ -120,6 +120,7 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
     if (g.Read("Airplane_Num") != 10) s.airplane = float(g.Read("Airplane_Num"));
     s.drone = g.Read("Drone_Check") == 1 ? float(g.Read("Drone_Num")) : -1;
     for (int n = 0; n < 24; ++n) s.relics += float(g.Read("Relic" + std::to_string(n)));
+    s.gold_price = float(CheapestUpgradePrice(g));
     result->samples.push_back(s);
   };
   auto check_clears = [&] {
@@ -191,12 +192,12 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
 void WriteSeriesCsv(const SimResult& r, std::ostream& out) {
   out << "hours,play_hours,stage,first_clears,gold,crystals,rusty_coins,dps";
   for (const char* k : kLevelKeys) out << "," << k;
-  out << ",bomb,airplane,drone,relics\n";
+  out << ",bomb,airplane,drone,relics,gold_price\n";
   for (const SimSample& s : r.samples) {
     out << Num(s.hours) << "," << Num(s.play_hours) << "," << Num(s.stage) << "," << Num(s.clears) << ","
         << Num(s.gold) << "," << Num(s.crystals) << "," << Num(s.coins) << "," << Num(s.dps);
     for (float l : s.levels) out << "," << Num(l);
-    out << "," << Num(s.bomb) << "," << Num(s.airplane) << "," << Num(s.drone) << "," << Num(s.relics) << "\n";
+    out << "," << Num(s.bomb) << "," << Num(s.airplane) << "," << Num(s.drone) << "," << Num(s.relics) << "," << Num(s.gold_price) << "\n";
   }
 }
 
@@ -207,9 +208,10 @@ bool ReadSeriesCsv(std::istream& in, SimResult* r) {
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> c = SplitCsv(line);
-    constexpr size_t kColumns = 8 + kUpgradeLines + 4;
-    if (c.size() != kColumns) return false;
-    double v[kColumns];
+    // Runs written before the gold price column have one column fewer (their price reads 0).
+    constexpr size_t kColumns = 8 + kUpgradeLines + 5;
+    if (c.size() != kColumns && c.size() != kColumns - 1) return false;
+    double v[kColumns] = {};
     for (size_t i = 0; i < c.size(); ++i)
       if (!ParseNum(c[i], &v[i])) return false;
     SimSample s;
@@ -218,6 +220,7 @@ bool ReadSeriesCsv(std::istream& in, SimResult* r) {
     for (int i = 0; i < kUpgradeLines; ++i) s.levels[size_t(i)] = float(v[8 + i]);
     s.bomb = float(v[8 + kUpgradeLines]), s.airplane = float(v[9 + kUpgradeLines]);
     s.drone = float(v[10 + kUpgradeLines]), s.relics = float(v[11 + kUpgradeLines]);
+    s.gold_price = float(v[12 + kUpgradeLines]);
     r->samples.push_back(s);
   }
   return true;

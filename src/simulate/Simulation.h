@@ -29,6 +29,7 @@ struct SimSample {
   double hours = 0;        // the player's life so far
   double play_hours = 0;   // time the game was open
   float stage = 0, clears = 0, gold = 0, crystals = 0, coins = 0, dps = 0;
+  float gold_price = 0;  // the cheapest stat upgrade gold can still buy (0: none left)
   float bomb = 0, airplane = 0, drone = 0, relics = 0;  // equipped kinds, drone level, relic copies
   std::array<float, kUpgradeLines> levels{};
 };
