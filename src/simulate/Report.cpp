@@ -265,17 +265,24 @@ bool WriteBand(const Band& b, const std::string& path, std::string* error) {
                 "`tolerance` (relative) or one appears that is missing here.";
   j["hours"] = b.hours;
   j["tolerance"] = b.tolerance;
-  j["runs"] = nlohmann::ordered_json::array();
-  for (const BandRun& r : b.runs) {
-    nlohmann::ordered_json c = nlohmann::ordered_json::array();
+  // A run to a line, so that a refreshed band reads as a short diff.
+  std::ostringstream text;
+  std::string head = j.dump(1);
+  while (!head.empty() && (head.back() == '}' || head.back() == '\n')) head.pop_back();  // the closing brace
+  text << head << ",\n \"runs\": [";
+  for (size_t i = 0; i < b.runs.size(); ++i) {
+    const BandRun& r = b.runs[i];
+    nlohmann::json c = nlohmann::json::array();
     for (const auto& x : r.clears) {
       auto round = [](double v) { return std::round(v * 10000) / 10000; };
       c.push_back({int(x[0]), round(x[1]), round(x[2])});
     }
-    j["runs"].push_back({{"profile", r.profile}, {"seed", r.seed}, {"clears", c}});
+    const nlohmann::ordered_json run = {{"profile", r.profile}, {"seed", r.seed}, {"clears", c}};
+    text << (i ? "," : "") << "\n  " << run.dump();
   }
+  text << "\n ]\n}\n";
   std::ofstream out(path);
-  out << j.dump(1) << "\n";
+  out << text.str();
   out.close();
   if (!out) {
     *error = "cannot write " + path;
