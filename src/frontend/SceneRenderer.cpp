@@ -48,7 +48,8 @@ Color PictureTint(const GameObject& o) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text, bool canvas_texture)
-    : renderer_(renderer), text_(text) {
+    : renderer_(renderer), text_(text), cache_(renderer) {
+  cache_.SetBackToCanvas([this] { BackToCanvas(); });
   // The software renderer draws on the window's own pixels, which stay as drawn from one present to
   // the next: the canvas is drawn there directly. A GPU's frame is gone once shown: the canvas is a
   // texture of its own, copied to the window each frame.
@@ -57,58 +58,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer* text, bool ca
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [key, e] : sized_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  for (auto& [picture, t] : made_)
-    if (t) SDL_DestroyTexture(t);
-  for (SDL_Texture* t : scratch_)
-    if (t) SDL_DestroyTexture(t);
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (aside_) SDL_DestroyTexture(aside_);
 }
 
-void SceneRenderer::SetArt(ArtBook* art) { art_ = art; }
-
-const SceneRenderer::Tex* SceneRenderer::Find(const std::string& name) {
-  auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second.texture ? &it->second : nullptr;
-  // First use: the picture (painted by now, or waited for) becomes a texture, shared by aliases.
-  const Picture* p = art_ && !name.empty() ? art_->Find(name) : nullptr;
-  SDL_Texture* tex = nullptr;
-  if (p) {
-    SDL_Texture*& made = made_[p];
-    if (!made) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p->pixels.data()), p->width, p->height, 32,
-                                                          p->width * 4, SDL_PIXELFORMAT_RGBA32);
-      if (s) made = SDL_CreateTextureFromSurface(renderer_, s);
-      SDL_FreeSurface(s);
-      if (made) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-      else std::fprintf(stderr, "bombard: cannot make the picture \"%s\": %s\n", name.c_str(), SDL_GetError());
-    }
-    tex = made;
-  }
-  Tex& t = textures_[name];
-  if (!tex) {
-    if (!name.empty()) missing_.insert(name);
-    return nullptr;
-  }
-  t = {tex, p->width, p->height, p->slice, p->opaque};
-  if (p->slice > 0 && p->pixels.data()) {  // (pixels an alias already released count as not)
-    const int w = p->width, h = p->height, sl = p->slice;
-    auto opaque = [&](int x0, int y0, int x1, int y1) {
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-          if (p->pixels.data()[(size_t(y) * w + x) * 4 + 3] != 255) return false;
-      return true;
-    };
-    for (int e = 0; e < sl && t.rim < 0; ++e)
-      if (opaque(e, sl, w - e, h - sl) && opaque(sl, e, w - sl, h - e)) t.rim = e;
-  }
-  art_->ReleasePixels(name);
-  for (const char* face : kTintedFaces)
-    if (name == face) t.tinted = Find(TintedFace(face));
-  return &t;
-}
+void SceneRenderer::SetArt(ArtBook* art) { cache_.SetArt(art); }
 
 namespace {
 
@@ -248,9 +202,7 @@ bool SceneRenderer::FitCanvas() {
   canvas_w_ = w, canvas_h_ = h, k_ = k;
   ahead_scale_.store(k);
   // The sized pictures and texts were made for the old scale.
-  for (auto& [key, e] : sized_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  sized_.clear();
+  cache_.ForgetSizes();
   return true;
 }
 
@@ -384,7 +336,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
     }
     SDL_RenderSetViewport(renderer_, &at_);
   } else {
-    Target(canvas_, false);
+    cache_.Target(canvas_, false);
   }
   Collect(scene);
   std::vector<SDL_Rect> rects;
@@ -432,16 +384,9 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
   drawn_index_.clear();
   for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
   text_->EndFrame();
-  ForgetUnusedSizes();
+  cache_.ForgetUnusedSizes();
   MakeFacesAhead(2);
-  // A large scratch texture (a whole screen's picture resized once) is not kept for the next one.
-  for (int i = 0; i < 3; ++i)
-    if (scratch_[i] && int64_t(scratch_w_[i]) * scratch_h_[i] > 512 * 512) {
-      SDL_DestroyTexture(scratch_[i]);
-      scratch_[i] = nullptr;
-      scratch_w_[i] = scratch_h_[i] = 0;
-    }
-  ++frame_;
+  cache_.EndFrame();
 }
 
 bool SceneRenderer::DrawAside(const platform::Scene& scene) {
@@ -530,14 +475,14 @@ void SceneRenderer::MakeFacesAhead(double budget_ms) {
   for (; done < faces.size(); ++done) {
     if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budget_ms) break;
     const FaceAhead& f = faces[done];
-    const Tex* t = Find(f.picture);
+    const Tex* t = cache_.Find(f.picture);
     if (!t) continue;
     // As DrawTexture makes them: the grey face for a tint, at the box's window pixels, tinted.
     if (t->tinted && !(f.tint.r == 255 && f.tint.g == 255 && f.tint.b == 255)) t = t->tinted;
     const SDL_Rect box = Pixels(f.box.left(), f.box.top(), f.box.w, f.box.h);
     if (Empty(box) || (t->slice == 0 && box.w == t->w && box.h == t->h)) continue;
-    SDL_Texture* sized = Sized(*t, box.w, box.h, true);
-    if (sized && !(f.tint == Color::White())) Tinted(*t, sized, box.w, box.h, f.tint, true);
+    SDL_Texture* sized = cache_.Sized(*t, box.w, box.h, true);
+    if (sized && !(f.tint == Color::White())) cache_.Tinted(*t, sized, box.w, box.h, f.tint, true);
   }
   if (done < faces.size()) {
     std::lock_guard<std::mutex> lock(faces_ahead_mutex_);
@@ -658,7 +603,7 @@ bool SceneRenderer::ReadCanvas(std::vector<uint32_t>* pixels, bool aside) {
 
 bool SceneRenderer::CoversCanvas(const GameObject& o) {
   if (!o.image || !o.image->enabled || o.slider || o.image->color.a != 255 || o.image->fill < 1) return false;
-  const Tex* t = o.image->picture.empty() ? nullptr : Find(o.image->picture);
+  const Tex* t = o.image->picture.empty() ? nullptr : cache_.Find(o.image->picture);
   if (!t || !t->opaque) return false;
   const ScreenBox b = ScreenLayout::BoxOf(o);
   return b.angle == 0 && b.left() <= 0.5f && b.top() <= 0.5f && b.left() + b.w >= ScreenLayout::CanvasW() - 0.5f &&
@@ -679,82 +624,9 @@ void SceneRenderer::DrawBanner() {
   DrawText(banner_, Color::White(), 26, text, 0, nullptr);
 }
 
-void SceneRenderer::Target(SDL_Texture* target, bool clear) {
-  SDL_SetRenderTarget(renderer_, target);
-  if (!clear) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-}
-
 void SceneRenderer::BackToCanvas() {
   SDL_SetRenderTarget(renderer_, direct_ ? nullptr : canvas_);
   if (!Empty(clip_)) SDL_RenderSetClipRect(renderer_, &clip_);
-}
-
-SDL_Texture* SceneRenderer::Scratch(int slot, int w, int h) {
-  if (scratch_[slot] && scratch_w_[slot] >= w && scratch_h_[slot] >= h) return scratch_[slot];
-  if (scratch_[slot]) SDL_DestroyTexture(scratch_[slot]);
-  scratch_w_[slot] = std::max(w, scratch_w_[slot]), scratch_h_[slot] = std::max(h, scratch_h_[slot]);
-  scratch_[slot] =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratch_w_[slot], scratch_h_[slot]);
-  return scratch_[slot];
-}
-
-SDL_Texture* SceneRenderer::Sized(const Tex& t, int w, int h, bool keep_now) {
-  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
-  SizedEntry& e = sized_[{t.texture, w, h, 0xffffffffu}];
-  const bool again = e.last_used + 1 >= frame_ && e.last_used != 0;
-  e.last_used = frame_ + 1;  // +1: 0 means never asked
-  if (e.texture) return e.texture;
-  // A plain picture is kept at its size once it keeps that size (an animated one changes every
-  // frame); a nine-sliced face is always worth it, its pieces being nine scaled copies.
-  const bool keep = keep_now || t.slice > 0 || again;
-  SDL_Texture* out = keep ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                          : Scratch(0, w, h);
-  if (!out) return nullptr;
-  Target(out, keep);
-  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
-  if (t.slice > 0) {
-    const int s = t.slice, d = std::min({s, w / 2, h / 2});
-    const int sx[4] = {0, s, t.w - s, t.w}, sy[4] = {0, s, t.h - s, t.h};
-    const int dx[4] = {0, d, w - d, w}, dy[4] = {0, d, h - d, h};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-        const SDL_Rect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, t.texture, &src, &dst);
-      }
-  } else {
-    const SDL_Rect src{0, 0, t.w, t.h}, dst{0, 0, w, h};
-    SDL_RenderCopy(renderer_, t.texture, &src, &dst);
-  }
-  BackToCanvas();
-  if (keep) e.texture = out;
-  return out;
-}
-
-SDL_Texture* SceneRenderer::Tinted(const Tex& t, SDL_Texture* sized, int w, int h, Color tint, bool keep) {
-  const uint32_t packed = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
-  SizedEntry& e = sized_[{t.texture, w, h, packed}];
-  const bool again = keep || (e.last_used + 1 >= frame_ && e.last_used != 0);
-  e.last_used = frame_ + 1;
-  if (e.texture) return e.texture;
-  // A tint that changes every frame (a fade) is made on a scratch texture each time.
-  SDL_Texture* out =
-      again ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : Scratch(1, w, h);
-  if (!out) return nullptr;
-  Target(out, again);
-  SDL_SetTextureColorMod(sized, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(sized, tint.a);
-  SDL_SetTextureBlendMode(sized, SDL_BLENDMODE_NONE);
-  const SDL_Rect all{0, 0, w, h};
-  SDL_RenderCopy(renderer_, sized, &all, &all);
-  BackToCanvas();
-  if (again) e.texture = out;
-  return out;
 }
 
 void SceneRenderer::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, Color mod, SDL_BlendMode blend,
@@ -763,9 +635,9 @@ void SceneRenderer::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& ds
   const SDL_Rect* from = &src;
   const SDL_Rect at{0, 0, dst.w, dst.h};
   if (src.w != dst.w || src.h != dst.h) {
-    SDL_Texture* s = Scratch(2, dst.w, dst.h);
+    SDL_Texture* s = cache_.Scratch(2, dst.w, dst.h);
     if (!s) return;
-    Target(s, false);
+    cache_.Target(s, false);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -779,18 +651,6 @@ void SceneRenderer::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& ds
   SDL_SetTextureBlendMode(t, blend);
   if (flip == 0) SDL_RenderCopy(renderer_, t, from, &dst);
   else SDL_RenderCopyEx(renderer_, t, from, &dst, 0, nullptr, SDL_RendererFlip(flip));
-}
-
-void SceneRenderer::ForgetUnusedSizes() {
-  if (frame_ % 60 != 0) return;
-  for (auto it = sized_.begin(); it != sized_.end();) {
-    if (it->second.last_used + 180 < frame_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = sized_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void SceneRenderer::DrawObject(const GameObject& o, const ScreenBox& b) {
@@ -865,14 +725,14 @@ void SceneRenderer::DrawTexture(const Tex& t, const ScreenBox& b, Color tint, fl
     return;
   }
   if (t.slice == 0 && box.w == t.w && box.h == t.h) return Copy(t.texture, src, dst, tint, blend, flip);
-  SDL_Texture* sized = Sized(t, box.w, box.h);
+  SDL_Texture* sized = cache_.Sized(t, box.w, box.h);
   if (!sized) {  // too large to make: scaled as it is copied
     const SDL_Rect whole{0, 0, t.w, t.h};
     return Copy(t.texture, whole, box, tint, blend, flip);
   }
   Color mod = tint;
   if (!(tint == Color::White())) {
-    if (SDL_Texture* tinted = Tinted(t, sized, box.w, box.h, tint)) sized = tinted, mod = Color::White();
+    if (SDL_Texture* tinted = cache_.Tinted(t, sized, box.w, box.h, tint)) sized = tinted, mod = Color::White();
   }
   if (split) {
     const int w = box.w, h = box.h;
@@ -893,7 +753,7 @@ void SceneRenderer::DrawImage(const GameObject& o, const ScreenBox& box) {
   const platform::Image& im = *o.image;
   if (!im.enabled) return;
   const Color tint = PictureTint(o);
-  const Tex* t = im.picture.empty() ? (o.button ? Find("Button") : nullptr) : Find(im.picture);
+  const Tex* t = im.picture.empty() ? (o.button ? cache_.Find("Button") : nullptr) : cache_.Find(im.picture);
   ScreenBox b = box;
   if (t && (b.w <= 0 || b.h <= 0)) {  // no layout box: the picture's own size
     b.w = t->w * b.px_per_unit;
@@ -916,7 +776,7 @@ void SceneRenderer::DrawSlider(const GameObject& o, const ScreenBox& b) {
   FillRect(b, kTrack);
   const bool pictured = o.image && o.image->enabled && !o.image->picture.empty();
   if (pictured) {
-    if (const Tex* t = Find(o.image->picture)) return DrawTexture(*t, b, o.image->color, frac, true);
+    if (const Tex* t = cache_.Find(o.image->picture)) return DrawTexture(*t, b, o.image->color, frac, true);
   }
   Color c = kBarFill;
   if (o.image && !(o.image->color == Color::White())) c = o.image->color;
@@ -927,7 +787,7 @@ void SceneRenderer::DrawSlider(const GameObject& o, const ScreenBox& b) {
 }
 
 void SceneRenderer::DrawButtonFace(const GameObject& o, const ScreenBox& b) {
-  if (const Tex* t = Find("Button"))
+  if (const Tex* t = cache_.Find("Button"))
     DrawTexture(*t, b, o.button->enabled ? Color::White() : Color{130, 130, 130, 255}, 1, true);
 }
 

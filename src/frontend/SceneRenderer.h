@@ -16,6 +16,7 @@
 #include "frontend/ScreenLayout.h"
 #include "frontend/TextEntry.h"
 #include "frontend/TextRenderer.h"
+#include "frontend/TextureCache.h"
 #include "platform/engine/Scene.h"
 
 struct SDL_Renderer;
@@ -97,20 +98,12 @@ class SceneRenderer {
   static constexpr size_t kClearRising = 8;
   const Rise* RiseOf(const platform::GameObject& o) const;
   // Picture names asked for that the art does not have (each drawn as a plain rectangle).
-  const std::set<std::string>& missing() const { return missing_; }
+  const std::set<std::string>& missing() const { return cache_.missing(); }
   // Objects drawn in the last Draw.
   size_t drawn() const { return drawn_; }
 
  private:
-  struct Tex {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0, slice = 0;
-    bool opaque = false;
-    // A nine-sliced face opaque inside a translucent rim of this many picture pixels (beside its
-    // corners); -1 when it is not.
-    int rim = -1;
-    const Tex* tinted = nullptr;  // the grey face drawn instead whenever a tint is asked for
-  };
+  using Tex = TextureCache::Tex;
   // One thing drawn on the canvas: an object, the veil in front of a dialog, or the banner. `rect`
   // holds every pixel it draws (window pixels on the canvas).
   struct Item {
@@ -145,7 +138,6 @@ class SceneRenderer {
   void FillRect(const ScreenBox& b, platform::Color c);
   void DrawText(const std::string& text, platform::Color color, float size, const ScreenBox& b, int align,
                 const platform::GameObject* o);
-  const Tex* Find(const std::string& name);
   // A box of canvas pixels in window pixels on the canvas, its edges rounded to whole pixels.
   SDL_Rect Pixels(float left, float top, float w, float h) const;
   // While measuring, `r` grows the current item's rectangle; true then (nothing is drawn).
@@ -158,20 +150,8 @@ class SceneRenderer {
   // which part of the canvas is being drawn again.
   void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, platform::Color mod, SDL_BlendMode blend,
             int flip = 0);
-  // `t` drawn at exactly w x h pixels (nine-sliced when it has a border), kept while it is drawn
-  // at that size, so a frame copies it unscaled. Made on a scratch texture when not (yet) worth
-  // keeping, in exactly the same way. Null when it cannot be made.
-  SDL_Texture* Sized(const Tex& t, int w, int h, bool keep = false);
-  // A sized texture with the tint multiplied in, so the copy blends without modulation (the
-  // renderer's fast path); kept once the same tint is asked for in two frames running.
-  SDL_Texture* Tinted(const Tex& t, SDL_Texture* sized, int w, int h, platform::Color tint, bool keep = false);
-  // The scratch texture `slot`, at least w x h.
-  SDL_Texture* Scratch(int slot, int w, int h);
-  // Makes `target` the render target and clears it (for a new texture).
-  void Target(SDL_Texture* target, bool clear);
   // Back to drawing on the canvas, within the part being drawn again.
   void BackToCanvas();
-  void ForgetUnusedSizes();
   // A picture drawn in box `b` with `tint`, asked for ahead.
   struct FaceAhead {
     std::string picture;
@@ -192,36 +172,13 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   TextRenderer* text_;
   std::string banner_;
-  std::map<std::string, Tex> textures_;
   std::vector<platform::GameObject*> order_;
-  struct SizedKey {
-    SDL_Texture* texture;
-    int w, h;
-    uint32_t tint;  // 0xffffffff: none
-    bool operator==(const SizedKey&) const = default;
-  };
-  struct SizedHash {
-    size_t operator()(const SizedKey& k) const {
-      return std::hash<const void*>()(k.texture) ^ (size_t(k.w) * 73856093u) ^ (size_t(k.h) * 19349663u) ^
-             (size_t(k.tint) * 83492791u);
-    }
-  };
-  struct SizedEntry {
-    SDL_Texture* texture = nullptr;  // null until worth keeping
-    uint64_t last_used = 0;
-  };
-  std::unordered_map<SizedKey, SizedEntry, SizedHash> sized_;
-  SDL_Texture* scratch_[3] = {};
-  int scratch_w_[3] = {}, scratch_h_[3] = {};
-  uint64_t frame_ = 0;
   std::vector<LabelDrawn> labels_;
   std::unordered_map<uint64_t, Rise> rising_;  // by object id
-  std::set<std::string> missing_;
   size_t drawn_ = 0;
   const TextEntry* entry_ = nullptr;
   const platform::Scene* drawing_ = nullptr;
-  ArtBook* art_ = nullptr;
-  std::unordered_map<const Picture*, SDL_Texture*> made_;  // aliases share one texture
+  TextureCache cache_;  // the pictures as textures, at the sizes and tints they are drawn at
 
   // The canvas and what was last drawn on it.
   SDL_Texture* canvas_ = nullptr;
