@@ -4,6 +4,7 @@
 #include "maps/MapWhere.h"
 #include "maps/NextHunt.h"
 #include "maps/Dungeon.h"
+#include "maps/DungeonRewardLabels.h"
 #include "maps/DungeonEntry.h"
 #include "maps/DungeonMonster.h"
 #include "maps/DungeonTimer.h"
@@ -15,6 +16,7 @@ void RegisterMapBehaviours() {
   platform::RegisterBehaviour<Battle>();
   platform::RegisterBehaviour<MapWhere>();
   platform::RegisterBehaviour<NextHunt>();
+  platform::RegisterBehaviour<DungeonRewardLabels>();
   platform::RegisterBehaviour<Dungeon>();
   platform::RegisterBehaviour<DungeonMonster>();
   platform::RegisterBehaviour<DungeonEntry>();

@@ -1,12 +1,15 @@
 // The operator's settings file, read from real files in a temporary folder.
 #include "platform/services/OperatorSettings.h"
 
+#include "content/Game.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace bombard::platform {
 namespace {
@@ -129,6 +132,24 @@ TEST_F(OperatorSettingsTest, SetTakesTheWrittenFormOfEachKind) {
     EXPECT_NE(error.find(name), std::string::npos) << error;
   }
   EXPECT_DOUBLE_EQ(s.Number("ad_video_seconds"), 2.5);
+}
+
+// The README, which players read, prints no coupon code; the operators' page names every default.
+TEST(OperatorSettingsDocs, CouponCodesAreOnTheOperatorsPageOnly) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(std::filesystem::path(content::AssetDir()).parent_path() / path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << path;
+    return text.str();
+  };
+  const std::string readme = read("README.md"), settings = read("docs/settings.md");
+  for (const auto& k : OperatorSettings::Keys()) {
+    const std::string value = k.default_text ? k.default_text : "";
+    if (k.kind != OperatorSettings::Kind::Text || value.empty()) continue;
+    if (std::string(k.name).rfind("coupon", 0) == 0) EXPECT_EQ(readme.find(value), std::string::npos) << k.name;
+    EXPECT_NE(settings.find("`" + value + "`"), std::string::npos) << k.name << " has no default written";
+  }
 }
 
 TEST(OperatorSettingsPath, FollowsXdgConfigHome) {
