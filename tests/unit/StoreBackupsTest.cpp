@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -341,6 +342,119 @@ TEST_F(StoreBackupsTest, ARestoreNeverReplacesAFileInUseNorALink) {
   EXPECT_TRUE(fs::is_symlink(elsewhere / "link.db"));
   EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 1.0f);
   EXPECT_FALSE(fs::exists(elsewhere / "snapshots")) << "the store as it was is kept beside the real file";
+}
+
+// A store file found empty was cut to nothing while no game ran. When its snapshots or a recovery
+// file show it held progress, it is refused as unreadable and left as it is (nothing made beside
+// it), and the newest snapshot puts the progress back; only an empty file that nothing shows held
+// progress starts as a new store.
+TEST_F(StoreBackupsTest, AStoreFoundEmptyIsNotStartedAnewWhenItHeldProgress) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 5000.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+  }
+  std::ofstream(path_, std::ios::trunc);
+  auto listing = [&] {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) names.insert(e.path().string());
+    return names;
+  };
+  const auto before = listing();
+  StoreOpenFailure why = StoreOpenFailure::None;
+  EXPECT_FALSE(SettingsStore::Open(path_, &error, &why));
+  EXPECT_EQ(why, StoreOpenFailure::Unreadable) << "so the window offers the newest snapshot";
+  EXPECT_NE(error.find("empty"), std::string::npos) << error;
+  EXPECT_NE(error.find("1 snapshot of it is in \"" + SnapshotFolder(path_) + "\""), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(path_), 0u);
+  EXPECT_EQ(listing(), before) << "nothing was made beside it";
+  EXPECT_EQ(ExportCommand(path_, (dir_ / "out.txt").string(), &out, &err), 1) << "nor read as an empty store";
+  EXPECT_EQ(RestoreCommand(path_, "1", &out, &err), 0) << err;
+  {
+    auto store = Open(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f);
+    // An empty file put in its place while the game runs is written anew with what the game holds.
+    fs::remove(path_);
+    std::ofstream{path_};
+    store->SetFloat("Gold", 5500.0f);
+    store->Flush();
+    EXPECT_FALSE(store->SaveFailing());
+  }
+  EXPECT_EQ(Open(path_)->GetFloat("Gold", 0.0f), 5500.0f);
+
+  // A recovery file alone shows it too; the file and the recovery file stay as they are.
+  fs::remove_all(SnapshotFolder(path_));
+  const std::string recovery = SettingsStore::RecoveryPath(path_);
+  const std::string text = FormatStoreText({{"Gold", StoredType::Number, 6000.0f, 0}});
+  std::ofstream(recovery) << text;
+  std::ofstream(path_, std::ios::trunc);
+  EXPECT_FALSE(SettingsStore::Open(path_, &error, &why));
+  EXPECT_EQ(why, StoreOpenFailure::Unreadable);
+  EXPECT_NE(error.find("its recovery file \"" + recovery + "\" is there"), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(path_), 0u);
+  EXPECT_EQ(FileBytes(recovery), text);
+
+  // Nothing of this store's: another store's snapshot does not count, and the file starts anew.
+  fs::remove(recovery);
+  {
+    auto other = Open((dir_ / "other.db").string());
+    other->SetInt("x", 1);
+    ASSERT_TRUE(other->SnapshotNow(&kept, &error)) << error;
+  }
+  auto fresh = Open(path_);
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->PresentKeys().empty());
+}
+
+// A restore puts back exactly the chosen snapshot: the recovery files of the store it replaces,
+// beside it and in the fallback folders, would otherwise be folded over the restored values at the
+// next start. They are set aside under names no start folds in, kept byte for byte, and named.
+TEST_F(StoreBackupsTest, ARestoreSetsAsideTheRecoveryFilesOfTheStoreItReplaces) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 5000.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+  }
+  const fs::path state = dir_ / "state";
+  fs::create_directories(state / "bombard");
+  fs::permissions(state / "bombard", fs::perms::owner_all);
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = oldState ? oldState : "";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const std::string beside = SettingsStore::RecoveryPath(path_);
+  const std::string fallback =
+      (state / "bombard" / ("progress.db." + Hex64(Fnv1a(fs::canonical(path_).string())) + ".recovery")).string();
+  const std::string text[] = {FormatStoreText({{"Gold", StoredType::Number, 1.0f, 0}}),
+                              FormatStoreText({{"Bombs", StoredType::Integer, 0.0f, 9}})};
+  std::ofstream(beside) << text[0];
+  std::ofstream(fallback) << text[1];
+  ASSERT_EQ(SettingsStore::RecoveryFiles(path_).size(), 2u) << "both are the store's";
+
+  std::ofstream(path_, std::ios::trunc) << "damaged beyond reading";
+  EXPECT_EQ(RestoreCommand(path_, "1", &out, &err), 0) << err;
+  EXPECT_TRUE(SettingsStore::RecoveryFiles(path_).empty());
+  const std::string files[] = {beside, fallback};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(fs::exists(files[i]));
+    bool found = false;
+    for (const auto& e : fs::directory_iterator(fs::path(files[i]).parent_path())) {
+      const std::string name = e.path().string();
+      if (name.rfind(files[i] + ".set-aside-", 0) != 0) continue;
+      found = FileBytes(name) == text[i];
+      EXPECT_NE(out.find("\"" + files[i] + "\" to \"" + name + "\""), std::string::npos) << out;
+    }
+    EXPECT_TRUE(found) << "kept: " << files[i];
+  }
+  {
+    auto store = Open(path_);
+    EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f) << "exactly the restored values";
+    EXPECT_FALSE(store->Has("Bombs"));
+    EXPECT_TRUE(store->TakeNotices().empty());
+  }
+  if (oldState) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace

@@ -216,6 +216,10 @@ void StorageThread::Rewrite(FileChange change, const std::string& detail) {
     // The old connection goes first: closing it removes its log beside the path, which must never
     // be read as the new file's.
     db_.reset();
+    // An empty file put in its place holds nothing the game does not: it goes too, so the new store
+    // is made whole (an empty store file beside snapshots is otherwise refused as one cut to nothing).
+    if (std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) == 0 && !ec)
+      std::filesystem::remove(path_, ec);
   }
   if (!std::filesystem::exists(path_, ec)) {
     std::filesystem::remove(path_ + "-wal", ec);

@@ -15,6 +15,7 @@
 
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreFileSystem.h"
 #include "platform/store/StoreFiles.h"
 #include "platform/store/StoreText.h"
 #include "platform/base/MessageText.h"
@@ -70,6 +71,29 @@ std::vector<StoreTextRow> AllRows(SettingsStore& store) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+// The recovery files of the store being replaced hold values of that store: folded in at the next
+// start, they would change what the player chose to put back. Each is renamed (never removed) to
+// "<its name>.set-aside-<UTC>", a name no start folds in, in the folder it is in. The list of moves
+// for the message, or false with `error` once every file already moved is back under its name.
+bool SetAsideRecovery(const std::string& storePath, const std::string& stamp, std::string* moves, size_t* count,
+                      std::string* error) {
+  std::vector<std::pair<std::string, std::string>> done;
+  for (const std::string& file : SettingsStore::RecoveryFiles(storePath)) {
+    std::string aside = file + ".set-aside-" + stamp;
+    for (int n = 2; Exists(aside); ++n) aside = file + ".set-aside-" + stamp + "-" + std::to_string(n);
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+      *error = "Cannot set the recovery file " + Quoted(file) + " aside: " + std::strerror(errno);
+      for (const auto& [from, to] : done) ::rename(to.c_str(), from.c_str());
+      return false;
+    }
+    done.emplace_back(file, aside);
+  }
+  moves->clear();
+  *count = done.size();
+  for (const auto& [from, to] : done) *moves += std::string(moves->empty() ? "" : ", ") + Quoted(from) + " to " + Quoted(to);
+  return true;
 }
 
 }  // namespace
@@ -240,6 +264,7 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
   // Keep the store as it is now: a snapshot when it reads, the file itself renamed when it does not.
   std::string kept;
   std::error_code fe;
+  const std::string stamp = UtcStamp();
   if (fs::exists(storePath, fe)) {
     StoreOpenFailure why = StoreOpenFailure::None;
     if (auto store = SettingsStore::Open(storePath, &error, &why)) {
@@ -255,7 +280,7 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
       *err = error + " Nothing was changed.\n";
       return 1;
     } else {
-      kept = storePath + ".unreadable-" + UtcStamp();
+      kept = storePath + ".unreadable-" + stamp;
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         if (!fs::exists(storePath + suffix, fe)) continue;
         fs::rename(storePath + suffix, kept + suffix, fe);
@@ -279,15 +304,28 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
     *err = OtherProgramMessage(storePath) + " Nothing was restored." + keptNote + "\n";
     return 1;
   }
+  // The recovery files of the store being replaced, wherever they went, are set aside.
+  std::string moves;
+  size_t count = 0;
+  if (!SetAsideRecovery(storePath, stamp, &moves, &count, &error)) {
+    *err = error + ". Nothing was restored." + keptNote + "\n";
+    return 1;
+  }
+  const bool one = count == 1;
+  const std::string movesNote =
+      moves.empty() ? ""
+                    : std::string(one ? " The recovery file" : " The recovery files") +
+                          " of the store as it was, which the next start would have folded over the restored values, " +
+                          (one ? "is" : "are") + " set aside (kept, never folded in): " + moves + ".";
   // Whatever log or journal is still beside the name belongs to the file being replaced, and would
   // be played back into the restored one at its next opening.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(storePath + suffix, fe);
   if (!WriteFileAtomically(storePath, bytes, &error)) {
-    *err = "Cannot restore: " + error + "." + keptNote + "\n";
+    *err = "Cannot restore: " + error + "." + keptNote + movesNote + "\n";
     return 1;
   }
   *out = "Restored " + Quoted(chosen) + " (" + CountOf(keys, "value") + ") as " + Quoted(storePath) + "." + keptNote +
-         "\n";
+         movesNote + "\n";
   return 0;
 }
 

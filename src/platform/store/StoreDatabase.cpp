@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/store/StoreBackups.h"
 #include "platform/store/StoreText.h"
 #include "platform/store/StoreFiles.h"
 #include "platform/store/StoreFileSystem.h"
@@ -276,6 +277,21 @@ bool CreateWhole(const std::string& path, std::string* cause) {
   const std::string folder = fs::path(path).parent_path().string();
   SyncPath(folder.empty() ? "." : folder, true);
   return true;
+}
+
+// What shows that the store at `path` held progress: its snapshots and its recovery files, named
+// for the message; empty when there are none.
+std::string EarlierProgress(const std::string& path) {
+  std::string out;
+  const std::string folder = SnapshotFolder(path);
+  if (const size_t n = ListSnapshotFiles(path, folder).size(); n > 0)
+    out = CountOf(n, "snapshot") + " of it " + (n == 1 ? "is" : "are") + " in " + Quoted(folder);
+  const std::vector<std::string> recovery = SettingsStore::RecoveryFiles(path);
+  if (!recovery.empty())
+    out += (out.empty() ? "" : " and ") + std::string(recovery.size() == 1 ? "its recovery file " : "its recovery files ") +
+           Quoted(recovery.front()) + (recovery.size() > 1 ? " and " + std::to_string(recovery.size() - 1) + " more" : "") +
+           (recovery.size() == 1 ? " is there" : " are there");
+  return out;
 }
 
 }  // namespace
@@ -593,6 +609,18 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& given, std
   const std::string shm = path + "-shm";
   const bool walExisted = Exists(wal);
   const bool shmExisted = Exists(shm);
+
+  // The game never leaves its store empty, so an empty file that has snapshots or a recovery file
+  // was cut to nothing while no game ran: it held progress, and is not taken for a new store (nor
+  // rebuilt from whatever log is left beside it).
+  if (fresh && !createdByLock) {
+    if (const std::string held = EarlierProgress(path); !held.empty())
+      return refuse("it is empty (0 bytes), yet " + held +
+                        ": it held progress and was cut to nothing while no game ran, so it is not started anew."
+                        " Put a snapshot back (bombard --restore lists them), or remove the empty file to start a"
+                        " new store",
+                    true);
+  }
 
   std::vector<Mode> modes;
   if (fresh && createdByLock) {

@@ -22,7 +22,8 @@ struct StoreRow {
 
 class StoreDatabase {
  public:
-  // Opens the file at `path` (created when absent or empty), takes the exclusive lock that keeps a
+  // Opens the file at `path` (created when absent, or empty with no snapshot nor recovery file to show
+  // it held progress; such an empty file is refused as unreadable), takes the exclusive lock that keeps a
   // second copy of the game off it, checks that it is a readable store and reads every row into
   // `names` and `rows` (row i names names[i]). A stored number that is not finite comes back Absent,
   // with a line in `notices`. Returns nullptr with `error` naming the file and the cause when it
