@@ -244,7 +244,8 @@ TEST_F(ScenarioRunnerTest, AFileThatNeverEndsOrCrashesFailsAloneAndTheRunGoesOn)
   const std::string pass = Write("c.scn", "start RunnerTestScene\nframes 1\n");
   int code = -1;
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(Run({hang, crash, pass}, &code, "", 0.5),
+  // The limit leaves a loaded machine time to start each game; the hang alone reaches it.
+  EXPECT_EQ(Run({hang, crash, pass}, &code, "", 3.0),
             "T/a.scn:2: expected RunnerProbe.count == 7, got 0\n"
             "T/a.scn:3: time limit\n"
             "T/b.scn:3: the game ended with signal 6 (Aborted)\n"

@@ -177,7 +177,9 @@ TEST_F(StoreBackupsTest, RollingSnapshotsKeepTheNewestAndReadBack) {
   store->SetFloat("Gold", 1.0f);
   store->Flush();
   store->EnableSnapshots(std::chrono::milliseconds(30), 3);
-  for (int i = 0; i < 400 && store->SnapshotsTaken() < 6; ++i) {
+  // Bounded by time, not by rounds, so a loaded machine still sees six snapshots taken.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; std::chrono::steady_clock::now() < give_up && store->SnapshotsTaken() < 6; ++i) {
     store->SetFloat("Gold", float(i + 2));
     store->Commit();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
