@@ -7,6 +7,7 @@
 #include "shell/Intro.h"
 #include "shell/MenuHighlight.h"
 #include "shell/Setting.h"
+#include "shell/Statistics.h"
 #include "shell/UIManager.h"
 
 namespace bombard {
@@ -18,5 +19,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<MenuHighlight>();
   platform::RegisterBehaviour<AffordCue>();
   platform::RegisterBehaviour<FirstGoals>();
+  platform::RegisterBehaviour<Statistics>();
 }
 }  // namespace bombard

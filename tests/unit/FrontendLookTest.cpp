@@ -517,5 +517,29 @@ TEST_F(FrontendTest, RisingNumbersAreDrawnApartAndTheOldestFainter) {
   LookAt("rising-numbers", int(kCanvasW));
 }
 
+// The statistics panel opens from the sub-menu's control with a click, stands over the field as a
+// dialog, and closes with its own control; the currency bar leaves the control room. At the canvas
+// size and at the smallest window. BOMBARD_SHOTS=DIR keeps a picture.
+TEST_F(FrontendTest, TheStatisticsPanelOpensFromTheSubMenu) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    OpenPlaying(w, h);
+    GameObject* panel = Scene().FindPath("Canvas/Dialogs/Stats");
+    ASSERT_TRUE(panel);
+    GameObject* open = ControlFor("OpenPanel");
+    ASSERT_TRUE(open);
+    const ScreenBox b = ScreenLayout::BoxOf(*open);
+    EXPECT_EQ(ScreenLayout::ControlAt(Scene(), b.cx, b.cy), open) << "something covers the statistics control";
+    Click(*open, w);
+    ASSERT_TRUE(panel->visible());
+    Frames(2);
+    LookAt("statistics", w);
+    Click(*ControlFor("ClosePanel"), w);
+    EXPECT_FALSE(panel->visible());
+    game_.reset();
+    fs::remove(dir_ / "progress.db");
+  }
+}
+
 }  // namespace
 }  // namespace bombard::frontend
