@@ -455,6 +455,18 @@ TEST_F(StoreBackupsTest, ARestoreSetsAsideTheRecoveryFilesOfTheStoreItReplaces) 
     EXPECT_FALSE(store->Has("Bombs"));
     EXPECT_TRUE(store->TakeNotices().empty());
   }
+
+  // A second unreadable store put aside in the same second keeps a name of its own.
+  std::ofstream(path_, std::ios::trunc) << "damaged again";
+  EXPECT_EQ(RestoreCommand(path_, "1", &out, &err), 0) << err;
+  std::multiset<std::string> asideBytes;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("progress.db.unreadable-", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos)
+      asideBytes.insert(FileBytes(e.path()).substr(0, 40));
+  }
+  EXPECT_EQ(asideBytes, (std::multiset<std::string>{"damaged again", "damaged beyond reading"}));
   if (oldState) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
   else unsetenv("XDG_STATE_HOME");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -94,6 +95,23 @@ bool SetAsideRecovery(const std::string& storePath, const std::string& stamp, st
   *count = done.size();
   for (const auto& [from, to] : done) *moves += std::string(moves->empty() ? "" : ", ") + Quoted(from) + " to " + Quoted(to);
   return true;
+}
+
+// Puts an empty file, locked as a game locks its store, under the store's name and the unreadable
+// file under `kept`, in one step: a kill at any moment leaves a file under the name (an empty one is
+// refused as cut to nothing while snapshots are there), and no game starts on the name meanwhile.
+// False, with nothing changed, where the file system cannot swap two names.
+bool SwapInLockedEmpty(const std::string& storePath, const std::string& kept, StoreLock* lock) {
+#ifdef RENAME_EXCHANGE
+  std::string ignored;
+  if (Exists(kept) || !lock->Take(kept, &ignored)) return false;
+  if (::renameat2(AT_FDCWD, kept.c_str(), AT_FDCWD, storePath.c_str(), RENAME_EXCHANGE) == 0) return true;
+  lock->Release();
+  ::unlink(kept.c_str());
+#else
+  (void)storePath, (void)kept, (void)lock;
+#endif
+  return false;
 }
 
 }  // namespace
@@ -265,6 +283,10 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
   std::string kept;
   std::error_code fe;
   const std::string stamp = UtcStamp();
+  // From the moment the store is moved aside until the restored file is in place no game may open
+  // the store, or it would write its own values over the restored ones.
+  StoreLock lock;
+  bool locked = false;
   if (fs::exists(storePath, fe)) {
     StoreOpenFailure why = StoreOpenFailure::None;
     if (auto store = SettingsStore::Open(storePath, &error, &why)) {
@@ -281,8 +303,10 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
       return 1;
     } else {
       kept = storePath + ".unreadable-" + stamp;
+      for (int n = 2; Exists(kept); ++n) kept = storePath + ".unreadable-" + stamp + "." + std::to_string(n);
+      locked = SwapInLockedEmpty(storePath, kept, &lock);
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        if (!fs::exists(storePath + suffix, fe)) continue;
+        if ((locked && suffix[0] == '\0') || !fs::exists(storePath + suffix, fe)) continue;
         fs::rename(storePath + suffix, kept + suffix, fe);
         if (fe) {
           *err = "Cannot move the unreadable store aside to " + Quoted(kept) + ": " + fe.message() +
@@ -293,10 +317,7 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
     }
   }
   const std::string keptNote = kept.empty() ? "" : " The store as it was is kept in " + Quoted(kept) + ".";
-  // From here until the restored file is in place no game may open the store, or it would write its
-  // own values over the restored ones.
-  StoreLock lock;
-  if (!lock.Take(storePath, &error)) {
+  if (!locked && !lock.Take(storePath, &error)) {
     *err = "Cannot restore: " + error + ". Nothing was restored." + keptNote + "\n";
     return 1;
   }

@@ -109,9 +109,7 @@ int TakeLock(const std::string& path, bool create) {
   return fd;
 }
 
-StoreLock::~StoreLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
+StoreLock::~StoreLock() { Release(); }
 
 bool StoreLock::Take(const std::string& path, std::string* error) {
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -124,6 +122,11 @@ bool StoreLock::Take(const std::string& path, std::string* error) {
   }
   *error = "the store file " + Quoted(path) + " keeps being replaced";
   return false;
+}
+
+void StoreLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool OpenByAnotherProgram(const std::string& path) {

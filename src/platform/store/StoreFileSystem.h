@@ -37,6 +37,7 @@ class StoreLock {
   // Takes the lock on the file at `path` (an empty file is made when there is none, which a game
   // reads as a new store). False with `error` when a game holds it.
   bool Take(const std::string& path, std::string* error);
+  void Release();  // drops the lock now
 
  private:
   int fd_ = -1;
