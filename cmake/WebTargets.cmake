@@ -1,12 +1,28 @@
 # The browser build's targets: the page's program (bombard.js, .wasm, .worker.js, .data), the
 # scenario runner under node, and their tests.
 set(BOMBARD_WEB_FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/page)
-# The fonts the page loads: a folder with NanumGothic.ttf and NanumGothicBold.ttf (./dev web makes
-# subsets of the system's fonts there).
-set(BOMBARD_WEB_FONTS "" CACHE PATH "folder of the page's fonts")
-if(NOT BOMBARD_WEB_FONTS)
-  set(BOMBARD_WEB_FONTS /usr/share/fonts/truetype/nanum)
-endif()
+# The page's fonts: subsets of the system's Nanum fonts to the characters of the game's data and
+# source, ASCII, and all the Hangul an input field can produce (tools/web/font_chars.py). Hinting
+# is dropped: the game draws with light hinting, which FreeType works out itself.
+find_program(BOMBARD_PYFTSUBSET pyftsubset REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(BOMBARD_SYSTEM_FONTS /usr/share/fonts/truetype/nanum)
+set(BOMBARD_WEB_FONTS ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+file(GLOB_RECURSE BOMBARD_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+set(BOMBARD_FONT_FILES)
+foreach(face NanumGothic NanumGothicBold)
+  add_custom_command(OUTPUT ${BOMBARD_WEB_FONTS}/${face}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BOMBARD_WEB_FONTS}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${CMAKE_CURRENT_SOURCE_DIR}
+      > ${BOMBARD_WEB_FONTS}/${face}.chars
+    COMMAND ${BOMBARD_PYFTSUBSET} ${BOMBARD_SYSTEM_FONTS}/${face}.ttf --text-file=${BOMBARD_WEB_FONTS}/${face}.chars
+      --no-hinting --output-file=${BOMBARD_WEB_FONTS}/${face}.ttf
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${BOMBARD_TEXT_SOURCES}
+    COMMENT "The page's font ${face}" VERBATIM)
+  list(APPEND BOMBARD_FONT_FILES ${BOMBARD_WEB_FONTS}/${face}.ttf)
+endforeach()
+add_custom_target(web_fonts DEPENDS ${BOMBARD_FONT_FILES})
 
 set(BOMBARD_WEB_COMMON_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=1MB
@@ -20,20 +36,34 @@ set(BOMBARD_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 
 
 target_link_options(bombard PRIVATE ${BOMBARD_WEB_COMMON_LINK} ${BOMBARD_WEB_PAGE_POOL}
   -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  # SDL's Web Audio driver calls these runtime helpers by name (a file: the shell would take the $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_bombard_set_hidden,_bombard_flush,_bombard_close
+  -sEXPORTED_FUNCTIONS=_main,_bombard_set_hidden,_bombard_flush,_bombard_back,_bombard_export,_bombard_import,_bombard_probe
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BOMBARD_WEB_FONTS}/NanumGothic.ttf@/fonts/NanumGothic.ttf"
   "SHELL:--preload-file ${BOMBARD_WEB_FONTS}/NanumGothicBold.ttf@/fonts/NanumGothicBold.ttf")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(bombard PROPERTIES SUFFIX .js)
-set_property(TARGET bombard APPEND PROPERTY LINK_DEPENDS
-  ${BOMBARD_WEB_FONTS}/NanumGothic.ttf ${BOMBARD_WEB_FONTS}/NanumGothicBold.ttf)
+set_property(TARGET bombard APPEND PROPERTY LINK_DEPENDS ${BOMBARD_FONT_FILES})
+add_dependencies(bombard web_fonts)
 
 # The page's folder, ready to serve: the page's own files and the program's.
+# The page's icons, painted by the game's own art code (run under node).
+add_executable(page_icons tools/web/PageIcons.cpp)
+target_link_libraries(page_icons PRIVATE bombard_frontend)
+target_link_options(page_icons PRIVATE ${BOMBARD_WEB_COMMON_LINK} ${BOMBARD_WEB_NODE_LINK})
+set_target_properties(page_icons PROPERTIES SUFFIX .js)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons
+  COMMAND node --no-experimental-fetch $<TARGET_FILE:page_icons> ${CMAKE_CURRENT_BINARY_DIR}/icons
+  DEPENDS page_icons COMMENT "The page's icons")
+
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${BOMBARD_WEB_FILES} ${CMAKE_CURRENT_BINARY_DIR}/page
   COMMAND ${CMAKE_COMMAND} -E copy bombard.js bombard.wasm bombard.worker.js bombard.data
-    ${CMAKE_CURRENT_BINARY_DIR}/page/
+    icons/icon-192.png icons/icon-512.png ${CMAKE_CURRENT_BINARY_DIR}/page/
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-512.png
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   COMMENT "The page in ${CMAKE_CURRENT_BINARY_DIR}/page")
 add_dependencies(web_page bombard)
@@ -76,6 +106,17 @@ if(BOMBARD_TESTS)
     COMMAND ${CMAKE_COMMAND} "-DFIRST=${BOMBARD_NATIVE_BUILD}/number_texts"
       "-DSECOND=${BOMBARD_NODE};--no-experimental-fetch;$<TARGET_FILE:number_texts>"
       -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/SameOutput.cmake)
+  # The game in headless Chromium as a phone (tests/web/browser.cjs), through playwright-core from
+  # the npm registry (./dev web installs it into the cache and names its folder here).
+  set(BOMBARD_WEB_NODE_MODULES "" CACHE PATH "the node_modules folder that holds playwright-core")
+  find_program(BOMBARD_CHROMIUM chromium)
+  if(BOMBARD_WEB_NODE_MODULES AND BOMBARD_CHROMIUM)
+    add_test(NAME web/browser
+      COMMAND ${BOMBARD_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/browser.cjs ${CMAKE_CURRENT_BINARY_DIR}/page
+        ${CMAKE_CURRENT_BINARY_DIR}/browser-shots)
+    set_tests_properties(web/browser PROPERTIES TIMEOUT 600
+      ENVIRONMENT "NODE_PATH=${BOMBARD_WEB_NODE_MODULES};BOMBARD_CHROMIUM=${BOMBARD_CHROMIUM}")
+  endif()
   add_custom_target(test_programs)
   add_dependencies(test_programs web_page bombard_headless number_texts)
 endif()

@@ -50,6 +50,17 @@ void SetRendererHints(bool gpu) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 }
 
+platform::GameObject* FindControl(const platform::Scene& scene, const char* op, int32_t arg) {
+  for (platform::GameObject* o : scene.Objects()) {
+    if (!o->button || !o->visible()) continue;
+    for (const auto* list : {&o->button->on_press, &o->button->on_tap})
+      for (const auto& b : *list)
+        if (b.op && b.op->name == op && (arg < 0 || (std::get_if<int32_t>(&b.arg) && std::get<int32_t>(b.arg) == arg)))
+          return o;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::string* error, Failure* failure) {
   Failure dummy;
   if (!failure) failure = &dummy;
@@ -355,8 +366,7 @@ void GameWindow::AfterFrame() {
   // does at start-up), and may sleep again if the game lets it.
   const bool awake = app_->SleepTimeout() == platform::AppServices::kNeverSleep;
   if (awake != screen_kept_awake_) {
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    app_->KeepScreenAwake(awake);
     screen_kept_awake_ = awake;
   }
   if (!engine_->LoadError().empty() && engine_->LoadError() != reported_load_error_) {

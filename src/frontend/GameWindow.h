@@ -156,7 +156,7 @@ class GameWindow {
   std::unique_ptr<PointerInput> pointer_;
   TextEntry text_entry_;
   bool music_started_ = false;
-  bool screen_kept_awake_ = false;  // SDL's screen saver is off because the game asked
+  bool screen_kept_awake_ = false;  // the screen is kept on because the game asked
   std::string reported_load_error_;
   platform::AppServices::Resolution applied_;
   std::string notice_;  // the last store notice, shown until notice_until_
@@ -172,6 +172,9 @@ class GameWindow {
 
 // Whether this machine has a GPU the renderer should use (a DRM render node and no override).
 bool PreferGpu();
+
+// The visible control whose press or tap calls `op` (with `arg` when not -1), as a player finds it.
+platform::GameObject* FindControl(const platform::Scene& scene, const char* op, int32_t arg = -1);
 // The SDL hints the game's window and renderer run with (before SDL_Init; SDL_Quit clears them).
 void SetRendererHints(bool gpu);
 

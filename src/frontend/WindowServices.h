@@ -16,6 +16,8 @@ class WindowServices : public platform::AppServices {
   virtual bool SetLogFile(const std::string& path, std::string* error, const std::vector<std::string>& guarded = {}) = 0;
   // Once per frame: takes the network's last answer and tidies up what opening addresses left.
   virtual void Reap() = 0;
+  // The screen stays on (true) or may sleep again as the system decides (false).
+  virtual void KeepScreenAwake(bool on) = 0;
   // Whether log lines are also written to standard error (or the browser's console).
   void set_echo(bool on) { echo_ = on; }
 

@@ -1,5 +1,6 @@
 #include "frontend/desktop/DesktopServices.h"
 
+#include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,11 @@ void DesktopServices::Log(const std::string& line) {
     std::fprintf(log_file_, "%s\n", line.c_str());
     std::fflush(log_file_);
   }
+}
+
+void DesktopServices::KeepScreenAwake(bool on) {
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
 }
 
 void DesktopServices::Reap() {

@@ -28,6 +28,8 @@ class DesktopServices : public WindowServices {
   // Collects browser launchers that have finished and takes the network probe's last answer.
   // Call once per frame.
   void Reap() override;
+  // SDL's screen saver off while the game keeps the screen on.
+  void KeepScreenAwake(bool on) override;
 
  protected:
   // Starts `gio open -- URL`, or `xdg-open URL` where gio is missing, as a child process with an

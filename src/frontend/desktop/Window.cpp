@@ -32,18 +32,6 @@ uint32_t ClockSeed() {
   return s ? s : 1;
 }
 
-// The visible control whose press or tap calls `op` (with `arg` when not -1).
-platform::GameObject* ControlFor(const platform::Scene& scene, const char* op, int32_t arg = -1) {
-  for (platform::GameObject* o : scene.Objects()) {
-    if (!o->button || !o->visible()) continue;
-    for (const auto* list : {&o->button->on_press, &o->button->on_tap})
-      for (const auto& b : *list)
-        if (b.op && b.op->name == op && (arg < 0 || (std::get_if<int32_t>(&b.arg) && std::get<int32_t>(b.arg) == arg)))
-          return o;
-  }
-  return nullptr;
-}
-
 void PushMouse(Uint32 type, float x, float y, SDL_Window* window) {
   SDL_Event e{};
   e.type = type;
@@ -160,7 +148,7 @@ int RunDemo(const WindowOptions& options, bool visible) {
         // shows over the field, then attack.
         platform::GameObject* a = nullptr;
         for (const auto& [op, arg] : {std::pair{"agree", -1}, {"PlayGameScene", -1}, {"Help", 1}, {"launch_bomb", -1}})
-          if (!a) a = ControlFor(*s, op, arg);
+          if (!a) a = FindControl(*s, op, arg);
         if (a) {
           const ScreenBox b = ScreenLayout::BoxOf(*a);
           hx = b.cx, hy = b.cy;

@@ -3,6 +3,7 @@
 // browser: one turn per animation frame, and nothing on this thread ever waits for time to pass.
 // While the page is hidden the browser sends no frames, and the page tells the game first, so
 // that it pauses and its store is written through at once.
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <chrono>
@@ -12,21 +13,32 @@
 #include <string>
 
 #include "frontend/GameWindow.h"
+#include "frontend/ScreenLayout.h"
+#include "platform/store/StoreBackups.h"
+#include "platform/store/StoreText.h"
 
 namespace {
 
 using bombard::frontend::GameWindow;
 
+constexpr const char* kStorePath = "/data/progress.db";
+
 std::unique_ptr<GameWindow> game;
 
-// The game quit, or could not start: everything is written, the page saves it and says so.
-void End(const std::string& error) {
-  if (game) {
-    std::string cause;
-    if (!game->Close(&cause)) std::fprintf(stderr, "bombard: %s\n", cause.c_str());
-    game.reset();
-  }
+// Ends the game: everything is written and the store is closed. False with `error` when some
+// progress could not be written.
+bool CloseGame(std::string* error) {
+  if (!game) return true;
+  const bool ok = game->Close(error);
+  game.reset();
   emscripten_cancel_main_loop();
+  return ok;
+}
+
+// The game quit, or could not start: the page saves what was written and says so.
+void End(const std::string& error) {
+  std::string cause;
+  if (!CloseGame(&cause)) std::fprintf(stderr, "bombard: %s\n", cause.c_str());
   EM_ASM({ if (Module.bombardEnded) Module.bombardEnded(UTF8ToString($0)); }, error.c_str());
 }
 
@@ -51,20 +63,86 @@ EMSCRIPTEN_KEEPALIVE void bombard_flush() {
   if (game) game->store().Flush();
 }
 
-// The page is going away (closed or reloaded): the store is committed and closed.
-EMSCRIPTEN_KEEPALIVE void bombard_close() {
-  if (game) End("");
+// The browser's back gesture or key: the game's back key, as Escape is on the desktop.
+EMSCRIPTEN_KEEPALIVE void bombard_back() {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+// Writes the progress to `path` as the checked text file of the desktop's --export. 1 when done.
+EMSCRIPTEN_KEEPALIVE int bombard_export(const char* path) {
+  if (!game) return 0;
+  std::string error;
+  if (!bombard::platform::WriteFileAtomically(path, bombard::platform::ProgressText(game->store()), &error)) {
+    std::fprintf(stderr, "bombard: cannot export: %s\n", error.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+// Replaces the progress with the file at `path` (checked first, the store as it was kept as a
+// snapshot), as the desktop's --import does: the game ends for it and the page starts it again.
+// Empty when done, otherwise what went wrong (nothing was changed then).
+EMSCRIPTEN_KEEPALIVE const char* bombard_import(const char* path) {
+  static std::string message;
+  message.clear();
+  std::string out;
+  if (!CloseGame(&message)) return message.c_str();
+  if (bombard::platform::ImportCommand(kStorePath, path, &out, &message) == 0) message.clear();
+  std::fputs(out.c_str(), stderr);
+  return message.c_str();
+}
+
+// What the browser test reads of the running game: "scene" (the scene's name), "number KEY" (a
+// stored value, "absent" while the key is not stored), "control OP [ARG]" (the middle of the visible control that calls OP, in the
+// page's pixels, "x y"; empty when there is none).
+EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
+  static std::string answer;
+  answer.clear();
+  if (!game || !game->engine().scene()) return answer.c_str();
+  const std::string q = what;
+  if (q == "scene") {
+    answer = game->engine().scene()->name();
+  } else if (q.rfind("number ", 0) == 0) {
+    bombard::platform::SettingsStore& store = game->store();
+    const auto key = store.Key(q.substr(7));
+    switch (store.Type(key)) {
+      case bombard::platform::StoredType::Number: answer = std::to_string(store.GetFloat(key, 0)); break;
+      case bombard::platform::StoredType::Integer: answer = std::to_string(store.GetInt(key, 0)); break;
+      default: answer = "absent"; break;
+    }
+  } else if (q.rfind("control ", 0) == 0) {
+    const std::string rest = q.substr(8);
+    const size_t space = rest.find(' ');
+    const std::string op = rest.substr(0, space);
+    const int arg = space == std::string::npos ? -1 : std::atoi(rest.c_str() + space + 1);
+    if (const bombard::platform::GameObject* o = bombard::frontend::FindControl(*game->engine().scene(), op.c_str(), arg)) {
+      const bombard::frontend::ScreenBox b = bombard::frontend::ScreenLayout::BoxOf(*o);
+      int wx = 0, wy = 0;
+      SDL_RenderLogicalToWindow(game->sdl_renderer(), b.cx, b.cy, &wx, &wy);
+      answer = std::to_string(wx) + " " + std::to_string(wy);
+    }
+  }
+  return answer.c_str();
 }
 
 }  // extern "C"
 
 int main() {
-  // The page's files: the game's data and fonts are preloaded there, and the GPU draws (WebGL).
+  // The page's files: the game's data and fonts are preloaded there, the GPU draws (WebGL), and the
+  // sound goes to the page's audio.
   setenv("BOMBARD_ASSETS", "/assets", 1);
   setenv("BOMBARD_FONT_DIR", "/fonts", 1);
   setenv("BOMBARD_RENDERER", "gpu", 1);
+  setenv("SDL_AUDIODRIVER", "emscripten", 1);
   bombard::frontend::FrontendConfig config;
-  config.store_path = "/data/progress.db";
+  config.store_path = kStorePath;
   config.snapshots = true;
   config.window_w = EM_ASM_INT({ return Math.max(1, Math.round(document.getElementById("canvas").clientWidth)); });
   config.window_h = EM_ASM_INT({ return Math.max(1, Math.round(document.getElementById("canvas").clientHeight)); });

@@ -20,6 +20,10 @@ class WebServices : public WindowServices {
     *error = "a browser page keeps no log file (" + path + "): the log is in the browser's console";
     return false;
   }
+  // The page asks for the Screen Wake Lock where the browser has one.
+  void KeepScreenAwake(bool on) override {
+    EM_ASM({ if (Module.bombardKeepAwake) Module.bombardKeepAwake(!!$0); }, on ? 1 : 0);
+  }
   void Reap() override { SetNetworkReachable(EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0); }
 
  protected:

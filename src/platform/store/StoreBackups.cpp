@@ -350,6 +350,8 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
   return 0;
 }
 
+std::string ProgressText(SettingsStore& store) { return FormatStoreText(AllRows(store)); }
+
 int ExportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err) {
   std::string error;
   auto store = SettingsStore::Open(storePath, &error);

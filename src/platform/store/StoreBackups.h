@@ -6,6 +6,8 @@
 
 namespace bombard::platform {
 
+class SettingsStore;
+
 // Every way of taking a snapshot keeps this many, the newest.
 constexpr size_t kSnapshotsKept = 5;
 
@@ -42,6 +44,8 @@ std::vector<SnapshotInfo> ListSnapshots(const std::string& storePath);
 int ListSnapshotsCommand(const std::string& storePath, std::string* out, std::string* err);
 int RestoreCommand(const std::string& storePath, const std::string& which, std::string* out, std::string* err);
 int ExportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err);
+// The text --export writes, of an open store: for a game that exports while it plays (the browser).
+std::string ProgressText(SettingsStore& store);
 int ImportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err);
 
 }  // namespace bombard::platform

@@ -1,6 +1,8 @@
 // The page around the game: it mounts the player's storage before the game starts, tells the game
 // when the page is hidden or shown, makes every commit durable within a second (and at once when
-// the page is hidden or closed), and lets one tab play at a time.
+// the page is hidden or closed), lets one tab play at a time, turns the browser's back gesture
+// into the game's back key, keeps the screen awake while the game asks, starts the sound with the
+// first touch, and offers the progress as a file to download and takes one back.
 "use strict";
 
 const DATA = "/data";           // the store's folder in the game's file system
@@ -56,6 +58,8 @@ var Module = {
     ended = true;
     persist().then(() => say(error ? "게임을 시작할 수 없습니다.\n" + error : "게임이 종료되었습니다."));
   },
+  // The game asks for the screen to stay on (or lets it sleep again).
+  bombardKeepAwake: (on) => keepAwake(on),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
 };
@@ -65,10 +69,87 @@ function hidden(yes) {
   if (!started || ended) return;
   Module._bombard_set_hidden(yes ? 1 : 0);  // hidden: paused, the store committed
   if (yes) persist();
+  else if (awakeWanted) keepAwake(true);     // the browser drops the wake lock with the page
 }
 document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
 window.addEventListener("pagehide", () => hidden(true));
 setInterval(() => { if (document.visibilityState !== "hidden") flushAndPersist(); }, SYNC_PERIOD_MS);
+
+// The back gesture or key: the page keeps one entry of its own in the history, and going back
+// from it is the game's back key.
+history.pushState({ bombard: true }, "");
+window.addEventListener("popstate", () => {
+  if (started && !ended) Module._bombard_back();
+  history.pushState({ bombard: true }, "");
+});
+
+// The screen stays awake while the game asks, where the browser can do it.
+let awakeWanted = false, wakeLock = null;
+function keepAwake(on) {
+  awakeWanted = on;
+  if (!("wakeLock" in navigator)) return;
+  if (on && !wakeLock && document.visibilityState === "visible") {
+    navigator.wakeLock.request("screen").then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener("release", () => { wakeLock = null; });
+    }).catch(() => {});
+  } else if (!on && wakeLock) {
+    wakeLock.release();
+    wakeLock = null;
+  }
+}
+
+// Browsers start sound only after a touch: the first one starts the game's.
+function startSound() {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (context && context.state !== "running") context.resume();
+  if (context && context.state === "running") {
+    ["touchstart", "pointerdown", "keydown"].forEach((t) => window.removeEventListener(t, startSound, true));
+  }
+}
+["touchstart", "pointerdown", "keydown"].forEach((t) => window.addEventListener(t, startSound, true));
+
+// The progress as a file: the same checked text as the desktop's --export and --import.
+const menu = document.getElementById("menu");
+document.getElementById("menu-button").addEventListener("click", () => {
+  menu.style.display = menu.style.display === "flex" ? "none" : "flex";
+});
+document.getElementById("export").addEventListener("click", () => {
+  menu.style.display = "none";
+  const path = "/tmp/bombard-progress.txt";
+  if (!started || ended || !Module.ccall("bombard_export", "number", ["string"], [path])) {
+    say("진행 상황을 내보낼 수 없습니다.");
+    return;
+  }
+  const blob = new Blob([FS.readFile(path)], { type: "text/plain" });
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(blob);
+  a.download = "bombard-progress.txt";
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+});
+const upload = document.getElementById("import-file");
+document.getElementById("import").addEventListener("click", () => { menu.style.display = "none"; upload.click(); });
+upload.addEventListener("change", async () => {
+  const file = upload.files[0];
+  upload.value = "";
+  if (!file || !started || ended) return;
+  if (!confirm("지금의 진행 상황을 이 파일의 것으로 바꿀까요?\n(지금의 진행 상황은 백업으로 보관됩니다.)")) return;
+  const path = "/tmp/bombard-import.txt";
+  FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+  const message = Module.ccall("bombard_import", "string", ["string"], [path]);
+  ended = true;  // the game closed its store for the import
+  await persist();
+  if (message) {
+    alert("진행 상황을 가져오지 못했습니다. 바뀐 것은 없습니다.\n" + message);
+  }
+  location.reload();
+});
+
+if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
 
 function start() {
   const script = document.createElement("script");
