@@ -542,4 +542,50 @@ TEST_F(FrontendTest, TheStatisticsPanelOpensFromTheSubMenu) {
 }
 
 }  // namespace
+// At the smallest window (405 x 720) every text on the field, on each menu panel, the buff window,
+// the help and the dungeon screen stands at least 12 window pixels tall, after any shrinking to fit
+// its box.
+TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
+  constexpr int kW = 405, kH = 720;
+  Open(1, "", kW, kH);
+  Load();
+  Frames(2);
+  std::map<std::string, std::string> small;  // label -> what it measured, over every screen
+  size_t seen = 0;
+  int screens = 0;
+  auto measure = [&](const std::string& where) {
+    Frames(40);  // a pressed control's press animation over
+    game_->Render();
+    ++screens;
+    seen += game_->renderer().labels().size();
+    for (const auto& l : game_->renderer().labels()) {
+      // The fit's size is whole canvas pixels, rounded down from the window's: 21 is 12 window pixels.
+      const float on_screen = float(l.fit.size + 1) * kW / kCanvasW;
+      if (!l.object->label->text.empty() && on_screen < 12)
+        small.emplace(l.object->Path(), where + ": \"" + l.object->label->text + "\" at " + std::to_string(on_screen) + " px (asked " +
+                                              std::to_string(int(l.asked)) + " in " + std::to_string(int(l.box_w)) + "x" + std::to_string(int(l.box_h)) + ")");
+    }
+  };
+  measure("help");
+  if (GameObject* close = ControlFor("Help", 1)) Click(*close, kW);
+  Frames(30);
+  measure("field");
+  const UIManager* shell = Scene().Find<UIManager>();
+  ASSERT_TRUE(shell);
+  for (int i = 0; i < int(shell->MainMenu.size()); ++i) {
+    GameObject* entry = ControlFor("MainMenuOpen", i);
+    ASSERT_TRUE(entry) << i;
+    Click(*entry, kW);
+    measure(shell->MainMenu[size_t(i)]->Path());
+    Click(*entry, kW);
+  }
+  if (GameObject* buffs = ControlFor("Open")) {
+    Click(*buffs, kW);
+    measure("buffs");
+  }
+  EXPECT_EQ(screens, 11);
+  EXPECT_GT(seen, 200u);
+  EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
+}
+
 }  // namespace bombard::frontend
