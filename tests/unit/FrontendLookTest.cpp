@@ -588,4 +588,26 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
 }
 
+// The current map's "전투중" is red on the orange control: its dark rim sets it off the face.
+TEST_F(FrontendTest, TheCurrentMapsRedLabelHasADarkRimOnItsOrangeControl) {
+  Open();
+  Load();
+  CloseHelp();
+  Frames(30);
+  GameObject* maps = ControlFor("MainMenuOpen", 2);
+  ASSERT_TRUE(maps);
+  Click(*maps);
+  Frames(40);
+  GameObject* fight = nullptr;
+  for (GameObject* o : Scene().Objects())
+    if (o->visible() && o->label && o->label->text == "전투중") fight = o;
+  ASSERT_TRUE(fight);
+  const Frame f = Draw();
+  const ScreenBox b = ScreenLayout::BoxOf(*fight);
+  int dark = 0;
+  for (int y = int(b.top()) + 4; y < int(b.top() + b.h) - 4; ++y)
+    for (int x = int(b.left()) + 4; x < int(b.left() + b.w) - 4; ++x) dark += Luma(f.pixels[size_t(y) * f.w + size_t(x)]) < 40;
+  EXPECT_GT(dark, 40) << "no dark rim around the red text in " << fight->Path();
+}
+
 }  // namespace bombard::frontend
