@@ -22,6 +22,7 @@ add_test(NAME balance/report_band
   COMMAND $<TARGET_FILE:bombard> simulate --check docs/balance-band.json --jobs 2
     --out ${CMAKE_CURRENT_BINARY_DIR}/balance-check
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+set_tests_properties(balance/report_band PROPERTIES PROCESSORS 2)
 endif()
 
 # The window's binary takes the same command.
