@@ -19,9 +19,9 @@ struct PartContext {
 bool ReadImage(PartReader& r, PartContext& c) {
   platform::Image img;
   float fill = 1;
-  if (!r.Keys({"picture", "color", "fill", "enabled", "horizontal"}) || !r.Text("picture", &img.picture) ||
+  if (!r.Keys({"picture", "color", "fill", "enabled", "horizontal", "badge"}) || !r.Text("picture", &img.picture) ||
       !r.Colour("color", &img.color) || !r.Number("fill", &fill) || !r.Flag("enabled", &img.enabled) ||
-      !r.Flag("horizontal", &img.fill_horizontal))
+      !r.Flag("horizontal", &img.fill_horizontal) || !r.Flag("badge", &img.badge))
     return false;
   img.SetFill(fill);
   c.o->image = img;

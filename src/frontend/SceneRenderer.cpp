@@ -219,6 +219,7 @@ void SceneRenderer::Collect(const platform::Scene& scene) {
   const SDL_Rect whole{0, 0, canvas_w_, canvas_h_};
   for (size_t i = first; i < order_.size(); ++i) {
     const GameObject& o = *order_[i];
+    if (Covered(i)) continue;
     if (o.layer == GameObject::Layer::Modal) {  // what is behind a dialog is dimmed
       Item veil;
       veil.key = kVeilKey | o.id();
@@ -599,6 +600,20 @@ bool SceneRenderer::ReadCanvas(std::vector<uint32_t>* pixels, bool aside) {
   const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), canvas_w_ * 4) == 0;
   for (uint32_t& p : *pixels) p |= 0xff000000u;  // the canvas is opaque, whatever the surface says
   return ok;
+}
+
+bool SceneRenderer::Covered(size_t i) const {
+  const GameObject& badge = *order_[i];
+  if (!badge.image || !badge.image->badge) return false;
+  const ScreenBox b = ScreenLayout::BoxOf(badge);
+  for (size_t j = i + 1; j < order_.size(); ++j) {
+    const GameObject& o = *order_[j];
+    if (!o.image || !o.image->enabled || o.image->color.a == 0) continue;
+    bool own = false;  // the badge's own parts sit on it
+    for (const GameObject* a = o.parent(); a && !own; a = a->parent()) own = a == &badge;
+    if (!own && ScreenLayout::BoxOf(o).Contains(b.cx, b.cy)) return true;
+  }
+  return false;
 }
 
 bool SceneRenderer::CoversCanvas(const GameObject& o) {

@@ -166,6 +166,8 @@ class SceneRenderer {
   void SpreadRising();
 
   void DrawBanner();
+  // Whether order_[i] is a badge that a picture drawn after it lies over (it is not drawn then).
+  bool Covered(size_t i) const;
   // Whether `o` is a solid, unrotated picture over the whole canvas (nothing under it shows).
   bool CoversCanvas(const platform::GameObject& o);
 

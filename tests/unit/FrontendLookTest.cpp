@@ -541,6 +541,69 @@ TEST_F(FrontendTest, TheStatisticsPanelOpensFromTheSubMenu) {
   }
 }
 
+// What covers a thing hides it: a coin rising behind an open menu panel is not drawn over it, a
+// map badge lit during a boss fight does not show through the see-through lock on its entry, and
+// no picture of the fight shows through a dialog or a result panel where their text stands.
+TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) {
+  Open();
+  game_->store().SetFloat("boss_Clear", 2);  // a map beyond the current one is open: its badge lit
+  Load();
+  CloseHelp();
+  Frames(5);
+  // The frame's pixels in `box` with `thing` shown and then hidden: no difference when covered.
+  auto shows = [&](GameObject* thing, const ScreenBox& box) {
+    const Frame with = Draw();
+    thing->SetActive(false);
+    const Frame without = Draw();
+    thing->SetActive(true);
+    return Difference(with, without, box);
+  };
+  auto* hub = Scene().Find<CombatTextManage>();
+  ASSERT_TRUE(hub);
+  for (int menu : {0, 1}) {
+    SCOPED_TRACE("menu " + std::to_string(menu));
+    Click(*ControlFor("MainMenuOpen", menu));
+    hub->CoinStart();
+    Frames(1);
+    GameObject* coin = nullptr;
+    for (GameObject* o : Scene().Objects())
+      if (o->name == "coin" && o->visible()) coin = o;
+    ASSERT_TRUE(coin && coin->image);
+    const ScreenBox at = ScreenLayout::BoxOf(*coin);
+    ASSERT_GT(at.cy, 700) << "the coin is not over the panel yet";
+    EXPECT_EQ(shows(coin, at), 0) << "the coin at " << at.cx << "," << at.cy << " is drawn over the open panel";
+    Scene().Remove(coin);
+    Click(*ControlFor("MainMenuOpen", menu));
+  }
+  GameObject* badge = Scene().FindPath("Canvas/Menu/BattleMark");
+  GameObject* cover = Scene().FindPath("Canvas/Overlays/HideBattle");
+  ASSERT_TRUE(badge && cover);
+  ASSERT_TRUE(badge->visible());
+  const ScreenBox mark = ScreenLayout::BoxOf(*badge);
+  EXPECT_GT(shows(badge, mark), 20) << "the badge is not drawn on its open entry";
+  cover->SetActive(true);  // as a boss fight locks the map entry
+  EXPECT_EQ(shows(badge, mark), 0) << "the badge shows through the lock over its entry";
+  cover->SetActive(false);
+  // A bright picture of the fight right behind each window's text.
+  GameObject* blast = Scene().NewObject("Blast", nullptr);
+  blast->width = blast->height = 7.2f;  // world units: the canvas's width
+  blast->image.emplace();
+  blast->image->picture = "Explosion";
+  for (const char* path : {"Canvas/Dialogs/Help", "Canvas/Dialogs/QuitDialog", "Canvas/Dialogs/Stats",
+                           "Canvas/CombatHud/Result", "Canvas/DungeonFrame/Result", "Canvas/AdBuff"}) {
+    SCOPED_TRACE(path);
+    GameObject* window = Scene().FindPath(path);
+    ASSERT_TRUE(window);
+    window->SetActive(true);
+    const platform::Vec3 at = window->WorldPosition();
+    blast->local_position = {at.x, at.y, 0};
+    ScreenBox inner = ScreenLayout::BoxOf(*window);
+    inner.w -= 40, inner.h -= 40;  // inside the rim
+    EXPECT_EQ(shows(blast, inner), 0) << "the fight shows through";
+    window->SetActive(false);
+  }
+}
+
 }  // namespace
 // At the smallest window (405 x 720) every text on the field, on each menu panel, the buff window,
 // the help and the dungeon screen stands at least 12 window pixels tall, after any shrinking to fit

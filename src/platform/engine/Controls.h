@@ -29,6 +29,9 @@ struct Image {
   float fill = 1;  // 0 to 1, clamped on every write
   bool enabled = true;
   bool fill_horizontal = true;
+  // A badge (a "something new" mark on a control): not drawn while a picture drawn after it lies
+  // over its centre (a lock cover, a window), so it never shows through what covers its control.
+  bool badge = false;
   void SetFill(float f) { fill = f < 0 ? 0 : (f > 1 ? 1 : f); }
 };
 
