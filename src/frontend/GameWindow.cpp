@@ -342,13 +342,42 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
   int w = 0, h = 0;
   ScreenLayout::UseAskedCanvas(want.w, want.h, &w, &h);
   SDL_RenderSetLogicalSize(sdl_renderer_, w, h);
-  if (config_.offscreen) {
+  if (config_.offscreen && !full_screen_call_) {
     SDL_SetWindowSize(window_, w, h);  // screenshots at the canvas's own size
-  } else if (want.full_screen) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);  // the desktop's mode, never a switch
-  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
-    SDL_SetWindowFullscreen(window_, 0);
+    return;
   }
+  const FullScreenCall call = full_screen_call_ ? full_screen_call_ : [](SDL_Window* win, uint32_t flags) {
+    return SDL_SetWindowFullscreen(win, flags);
+  };
+  if (!want.full_screen) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) call(window_, 0);
+    if (windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);  // the window the player had
+    windowed_w_ = windowed_h_ = 0;
+    return;
+  }
+  if (call(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;  // the desktop's mode, never a switch
+  // Refused (a desktop without full screen, a window manager that says no): the window takes the
+  // largest box of the scene's shape the display has room for, and the canvas is fitted into it
+  // (with bars, should the desktop make it another size).
+  const std::string why = SDL_GetError();
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) usable = {0, 0, w, h};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  int fit_w = 0, fit_h = 0;
+  FitWindowSize(w, h, usable.w - left - right, usable.h - top - bottom, &fit_w, &fit_h);
+  if (windowed_w_ == 0) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+  SDL_SetWindowSize(window_, fit_w, fit_h);
+  SDL_SetWindowPosition(window_, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+  app_->Log("full screen refused (" + why + "): the window is " + std::to_string(fit_w) + "x" + std::to_string(fit_h));
+  redraw_ = true;
+}
+
+void GameWindow::FitWindowSize(int canvas_w, int canvas_h, int usable_w, int usable_h, int* w, int* h) {
+  const double k = std::min(double(std::max(1, usable_w)) / std::max(1, canvas_w), double(std::max(1, usable_h)) / std::max(1, canvas_h));
+  *w = std::max(1, int(canvas_w * k));
+  *h = std::max(1, int(canvas_h * k));
 }
 
 void GameWindow::AfterFrame() {

@@ -119,6 +119,14 @@ class GameWindow {
   // The window a player gets at first: the largest 9:16 window within 85 % of the display's usable
   // height (and its width), never below 405x720. Pure.
   static void DefaultWindowSize(int usable_w, int usable_h, int* w, int* h);
+  // The largest window of a canvas_w x canvas_h canvas's shape within usable_w x usable_h, at
+  // least 1x1. Pure.
+  static void FitWindowSize(int canvas_w, int canvas_h, int usable_w, int usable_h, int* w, int* h);
+  // How the window asks the desktop for full screen (SDL_SetWindowFullscreen's form: 0 when
+  // granted). A test hands one that refuses, as a desktop may; with one set, an offscreen window
+  // is treated as a desktop's.
+  using FullScreenCall = int (*)(SDL_Window* window, uint32_t flags);
+  void SetFullScreenCall(FullScreenCall call) { full_screen_call_ = call; }
 
  private:
   GameWindow() = default;
@@ -159,6 +167,9 @@ class GameWindow {
   bool screen_kept_awake_ = false;  // the screen is kept on because the game asked
   std::string reported_load_error_;
   platform::AppServices::Resolution applied_;
+  FullScreenCall full_screen_call_ = nullptr;
+  // The window's size before it was fitted to a scene whose full screen was refused (0: not fitted).
+  int windowed_w_ = 0, windowed_h_ = 0;
   std::string notice_;  // the last store notice, shown until notice_until_
   std::chrono::steady_clock::time_point notice_until_;
   // The loop's pace and what it last drew.

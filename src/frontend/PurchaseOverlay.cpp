@@ -21,11 +21,12 @@ ScreenBox Box(float cx, float cy, float w, float h) {
   return b;
 }
 
-void Text(SDL_Renderer* r, TextRenderer& text, const std::string& s, const ScreenBox& b, float size, platform::Color c) {
+int Text(SDL_Renderer* r, TextRenderer& text, const std::string& s, const ScreenBox& b, float size, platform::Color c) {
   const TextRenderer::Drawn& d = text.Get(s, c, size, b.w, b.h, 0);
-  if (!d.texture) return;
+  if (!d.texture) return d.fit.size;
   const SDL_FRect dst{b.cx - d.w / 2.0f, b.cy - d.h / 2.0f, float(d.w), float(d.h)};
   SDL_RenderCopyF(r, d.texture, nullptr, &dst);
+  return d.fit.size;
 }
 
 }  // namespace
@@ -99,6 +100,7 @@ bool PurchaseOverlay::Handle(const SDL_Event& e) {
 }
 
 void PurchaseOverlay::Draw(SDL_Renderer* r, TextRenderer& text) const {
+  smallest_text_ = 0;
   if (!waiting_) return;
   Fill(r, Box(ScreenLayout::CanvasW() / 2, ScreenLayout::CanvasH() / 2, ScreenLayout::CanvasW(), ScreenLayout::CanvasH()),
        {0, 0, 0, 170});
@@ -108,16 +110,16 @@ void PurchaseOverlay::Draw(SDL_Renderer* r, TextRenderer& text) const {
   const float top = panel.top();
   if (test_mode_) {
     Fill(r, Box(panel.cx, top + 36, panel.w, 72), {214, 68, 58, 255});
-    Text(r, text, "테스트 결제", Box(panel.cx, top + 24, panel.w - 40, 40), 34, {255, 255, 255, 255});
-    Text(r, text, "실제로 청구되지 않습니다", Box(panel.cx, top + 55, panel.w - 40, 28), 22, {255, 226, 200, 255});
+    Fit(Text(r, text, "테스트 결제", Box(panel.cx, top + 24, panel.w - 40, 40), 34, {255, 255, 255, 255}));
+    Fit(Text(r, text, "실제로 청구되지 않습니다", Box(panel.cx, top + 55, panel.w - 40, 28), 22, {255, 226, 200, 255}));
   }
-  Text(r, text, waiting_->title, Box(panel.cx, top + 124, panel.w - 60, 48), 36, {255, 224, 138, 255});
-  Text(r, text, Question(*waiting_), Box(panel.cx, top + 200, panel.w - 40, 56), 34, {255, 255, 255, 255});
+  Fit(Text(r, text, waiting_->title, Box(panel.cx, top + 124, panel.w - 60, 48), 36, {255, 224, 138, 255}));
+  Fit(Text(r, text, Question(*waiting_), Box(panel.cx, top + 200, panel.w - 40, 56), 34, {255, 255, 255, 255}));
   const ScreenBox buy = BuyBox(), cancel = CancelBox();
   Fill(r, buy, pressed_ == Control::Buy ? platform::Color{40, 140, 70, 255} : platform::Color{52, 178, 88, 255});
-  Text(r, text, "구매", buy, 38, {255, 255, 255, 255});
+  Fit(Text(r, text, "구매", buy, 38, {255, 255, 255, 255}));
   Fill(r, cancel, pressed_ == Control::Cancel ? platform::Color{70, 74, 90, 255} : platform::Color{96, 102, 122, 255});
-  Text(r, text, "취소", cancel, 38, {255, 255, 255, 255});
+  Fit(Text(r, text, "취소", cancel, 38, {255, 255, 255, 255}));
 }
 
 }  // namespace bombard::frontend

@@ -31,6 +31,8 @@ class PurchaseOverlay {
   void Draw(SDL_Renderer* renderer, TextRenderer& text) const;
 
   bool active() const { return waiting_.has_value(); }
+  // The smallest size (canvas pixels) a text of the last Draw was fitted at; 0 when none was drawn.
+  int smallest_text() const { return smallest_text_; }
   // The question the panel asks, for the waiting product: "₩5,500 에 구매하시겠습니까?".
   static std::string Question(const platform::Product& product);
   // Where the panel and its two controls lie on the canvas.
@@ -39,6 +41,10 @@ class PurchaseOverlay {
   static ScreenBox CancelBox();
 
  private:
+  void Fit(int size) const {
+    if (size > 0 && (smallest_text_ == 0 || size < smallest_text_)) smallest_text_ = size;
+  }
+  mutable int smallest_text_ = 0;
   enum class Control { None, Buy, Cancel };
   static Control ControlAt(float x, float y);
   void Press(float x, float y) { pressed_ = ControlAt(x, y); }

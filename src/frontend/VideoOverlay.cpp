@@ -18,12 +18,13 @@ void Fill(SDL_Renderer* r, float x, float y, float w, float h, platform::Color c
   SDL_RenderFillRectF(r, &rect);
 }
 
-void Text(SDL_Renderer* r, TextRenderer& text, const std::string& s, float cx, float cy, float w, float h, float size,
+int Text(SDL_Renderer* r, TextRenderer& text, const std::string& s, float cx, float cy, float w, float h, float size,
           platform::Color c) {
   const TextRenderer::Drawn& d = text.Get(s, c, size, w, h, 0);
-  if (!d.texture) return;
+  if (!d.texture) return d.fit.size;
   const SDL_FRect dst{cx - d.w / 2.0f, cy - d.h / 2.0f, float(d.w), float(d.h)};
   SDL_RenderCopyF(r, d.texture, nullptr, &dst);
+  return d.fit.size;
 }
 
 }  // namespace
@@ -91,6 +92,7 @@ bool VideoOverlay::Handle(const SDL_Event& e) {
 }
 
 void VideoOverlay::Draw(SDL_Renderer* r, TextRenderer& text) const {
+  smallest_text_ = 0;
   if (!active_) return;
   Fill(r, 0, 0, kCanvasW, kCanvasH, {8, 10, 20, 255});
   // The video itself: a sky that scrolls, a sun, and a squadron of our airplanes' shapes.
@@ -108,18 +110,18 @@ void VideoOverlay::Draw(SDL_Renderer* r, TextRenderer& text) const {
     Fill(r, x + 60, y - 6, 16, 12, {60, 60, 70, 255});
   }
   Fill(r, 0, 240, kCanvasW, 120, {0, 0, 0, 120});
-  Text(r, text, "광고", 360, 300, 400, 80, 56, {255, 255, 255, 255});
+  Fit(Text(r, text, "광고", 360, 300, 400, 80, 56, {255, 255, 255, 255}));
   const std::string status = earned_ ? "보상을 받았습니다! 닫기를 눌러주세요"
                                      : std::to_string(int(std::ceil(left_))) + "초 후 보상";
   Fill(r, 0, 960, kCanvasW, 110, {0, 0, 0, 150});
-  Text(r, text, status, 360, 1015, 680, 90, 40, {255, 226, 122, 255});
+  Fit(Text(r, text, status, 360, 1015, 680, 90, 40, {255, 226, 122, 255}));
   // The countdown's bar.
   const float total = std::max(0.1f, float(service_.settings().video_seconds));
   Fill(r, 60, 1100, 600, 24, {60, 60, 70, 255});
   Fill(r, 60, 1100, 600 * (1 - left_ / total), 24, {90, 220, 110, 255});
   const ScreenBox c = CloseBox();
   Fill(r, c.left(), c.top(), c.w, c.h, {60, 64, 80, 235});
-  Text(r, text, "닫기", c.cx, c.cy, c.w - 8, c.h - 8, 30, {255, 255, 255, 255});
+  Fit(Text(r, text, "닫기", c.cx, c.cy, c.w - 8, c.h - 8, 30, {255, 255, 255, 255}));
 }
 
 }  // namespace bombard::frontend

@@ -30,12 +30,18 @@ class VideoOverlay {
   void Draw(SDL_Renderer* renderer, TextRenderer& text) const;
 
   bool active() const { return active_; }
+  // The smallest size (canvas pixels) a text of the last Draw was fitted at; 0 when none was drawn.
+  int smallest_text() const { return smallest_text_; }
   float seconds_left() const { return left_; }
   bool earned() const { return earned_; }
   // Where the close control lies on the canvas.
   static ScreenBox CloseBox();
 
  private:
+  void Fit(int size) const {
+    if (size > 0 && (smallest_text_ == 0 || size < smallest_text_)) smallest_text_ = size;
+  }
+  mutable int smallest_text_ = 0;
   void Act(const char* action);
   platform::VideoAdService& service_;
   bool active_ = false;

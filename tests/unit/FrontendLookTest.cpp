@@ -605,49 +605,170 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
 }
 
 }  // namespace
-// At the smallest window (405 x 720) every text on the field, on each menu panel, the buff window,
-// the help and the dungeon screen stands at least 12 window pixels tall, after any shrinking to fit
-// its box.
+// At the smallest window (405 x 720) every text stands at least 12 window pixels tall, after any
+// shrinking to fit its box: on the help, the field, each menu panel, the buff window, the draw
+// results and the odds, the relic result, the quit and statistics dialogs, the boss result, the
+// dungeon screen, its run and its result, and the purchase and video overlays drawn over the game.
+// BOMBARD_SHOTS=DIR keeps a picture of each screen (small-WHERE.png).
 TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   constexpr int kW = 405, kH = 720;
   Open(1, "", kW, kH);
+  game_->store().SetFloat("Cash", 1e6f);
+  game_->store().SetFloat("Coin", 1e6f);
   Load();
   Frames(2);
   std::map<std::string, std::string> small;  // label -> what it measured, over every screen
   size_t seen = 0;
-  int screens = 0;
-  auto measure = [&](const std::string& where) {
-    Frames(40);  // a pressed control's press animation over
+  std::vector<std::string> screens;
+  auto note = [&](const std::string& what, const std::string& text, float on_screen, const std::string& more) {
+    if (!text.empty() && on_screen < 12)
+      small.emplace(what, "\"" + text + "\" at " + std::to_string(on_screen) + " px" + more);
+  };
+  auto measure = [&](const std::string& where, int frames = 40) {
+    Frames(frames);  // a pressed control's press animation over
     game_->Render();
-    ++screens;
-    seen += game_->renderer().labels().size();
-    for (const auto& l : game_->renderer().labels()) {
-      // The fit's size is whole canvas pixels, rounded down from the window's: 21 is 12 window pixels.
-      const float on_screen = float(l.fit.size + 1) * kW / kCanvasW;
-      if (!l.object->label->text.empty() && on_screen < 12)
-        small.emplace(l.object->Path(), where + ": \"" + l.object->label->text + "\" at " + std::to_string(on_screen) + " px (asked " +
-                                              std::to_string(int(l.asked)) + " in " + std::to_string(int(l.box_w)) + "x" + std::to_string(int(l.box_h)) + ")");
+    screens.push_back(where);
+    if (const char* shots = std::getenv("BOMBARD_SHOTS"); shots && *shots) {
+      std::string file = where;
+      std::replace(file.begin(), file.end(), ' ', '-');
+      std::replace(file.begin(), file.end(), '/', '-');
+      game_->Screenshot(std::string(shots) + "/small-" + file + ".png", nullptr);
     }
+    seen += game_->renderer().labels().size();
+    for (const auto& l : game_->renderer().labels())
+      // The fit's size is whole canvas pixels, rounded down from the window's: 21 is 12 window pixels.
+      note(l.object->Path(), l.object->label->text, float(l.fit.size + 1) * kW / kCanvasW,
+           " on " + where + " (asked " + std::to_string(int(l.asked)) + " in " + std::to_string(int(l.box_w)) + "x" +
+               std::to_string(int(l.box_h)) + ")");
+  };
+  auto click = [&](const std::string& op, std::optional<int32_t> arg = std::nullopt) {
+    GameObject* c = ControlFor(op, arg);
+    ASSERT_TRUE(c) << "no visible control calls " << op;
+    Click(*c, kW);
   };
   measure("help");
-  if (GameObject* close = ControlFor("Help", 1)) Click(*close, kW);
+  click("Help", 1);
   Frames(30);
   measure("field");
   const UIManager* shell = Scene().Find<UIManager>();
   ASSERT_TRUE(shell);
   for (int i = 0; i < int(shell->MainMenu.size()); ++i) {
-    GameObject* entry = ControlFor("MainMenuOpen", i);
-    ASSERT_TRUE(entry) << i;
-    Click(*entry, kW);
+    click("MainMenuOpen", i);
     measure(shell->MainMenu[size_t(i)]->Path());
-    Click(*entry, kW);
+    click("MainMenuOpen", i);
   }
-  if (GameObject* buffs = ControlFor("Open")) {
-    Click(*buffs, kW);
-    measure("buffs");
+  click("Open");
+  measure("buffs");
+  click("Close");
+  // The draw screen's windows.
+  click("MainMenuOpen", 3);
+  click("Bomb_1_Choice");
+  measure("one bomb drawn");
+  click("Exit");
+  click("Bomb_10_Choice");
+  measure("eleven bombs drawn", 130);
+  click("Exit");
+  click("ProbabilityWindow", 0);
+  measure("odds");
+  click("ProbabilityWindow", 1);
+  click("Relic_1_Choice");
+  measure("one relic drawn");
+  click("Exit");
+  click("MainMenuOpen", 3);
+  // The dialogs and the boss result.
+  PressKey(SDLK_ESCAPE);
+  measure("quit dialog");
+  click("NOquit");
+  click("OpenPanel");
+  measure("statistics");
+  click("ClosePanel");
+  GameObject* result = Scene().FindPath("Canvas/CombatHud/Result");
+  ASSERT_TRUE(result);
+  result->SetActive(true);
+  measure("boss result", 2);
+  result->SetActive(false);
+  // The purchase confirmation and the video, drawn over the game by the window.
+  auto overlay = [&](const std::string& where, int size) {
+    screens.push_back(where);
+    EXPECT_GT(size, 0) << where << " drew no text";
+    note(where, "its smallest text", float(size + 1) * kW / kCanvasW, "");
+  };
+  click("MainMenuOpen", 6);
+  GameObject* buy = Scene().FindPath("Canvas/Menu/Shop/Pages/Page0/Item0/Buy");
+  ASSERT_TRUE(buy);
+  Click(*buy, kW);
+  ASSERT_TRUE(game_->purchase_panel().active());
+  game_->Render();
+  overlay("purchase confirmation", game_->purchase_panel().smallest_text());
+  game_->purchases().Answer(platform::PurchaseService::Outcome::Cancelled);
+  Frames(2);
+  click("MainMenuOpen", 6);
+  click("Open");
+  for (int i = 0; i < 600 && !game_->ads().Video().IsLoaded(); ++i) Frames(1), SDL_Delay(5);
+  click("ADGoldUP");
+  for (int i = 0; i < 600 && !game_->video().active(); ++i) Frames(1), SDL_Delay(5);
+  ASSERT_TRUE(game_->video().active());
+  game_->Render();
+  overlay("video", game_->video().smallest_text());
+  Frames(int(5.2f / kStep));
+  game_->Render();
+  overlay("video earned", game_->video().smallest_text());
+  const ScreenBox close = VideoOverlay::CloseBox();
+  const float k = float(kW) / kCanvasW;
+  PushMouse(SDL_MOUSEBUTTONDOWN, close.cx * k, close.cy * k);
+  Frames(1);
+  PushMouse(SDL_MOUSEBUTTONUP, close.cx * k, close.cy * k);
+  for (int i = 0; i < 600 && game_->video().active(); ++i) Frames(1), SDL_Delay(5);
+  Frames(2);
+  if (GameObject* close_buffs = ControlFor("Close")) Click(*close_buffs, kW);
+  // The dungeon: its screen, a run and the result.
+  click("MainMenuOpen", 2);
+  GameObject* dungeon = Scene().FindPath("Canvas/Menu/Battle/DungeonButton");
+  ASSERT_TRUE(dungeon);
+  Click(*dungeon, kW);
+  measure("dungeon screen");
+  click("Entrance");
+  measure("dungeon run", 60);
+  measure("dungeon result", 30 * 60);
+  EXPECT_TRUE(Scene().FindPath("Canvas/DungeonFrame/Result")->visible());
+  EXPECT_EQ(screens.size(), 24u) << ::testing::PrintToString(screens);
+  EXPECT_GT(seen, 400u);
+  EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
+}
+
+// The intro's terms, title and loading at the smallest window, and the preview in the smallest
+// window its landscape canvas gets (a 1024 x 768 display: 1024 x 640): no text under 12 px.
+TEST_F(FrontendTest, TheIntroAndThePreviewReadAtTwelvePixels) {
+  std::map<std::string, std::string> small;
+  auto measure = [&](const std::string& where, float window_w, float canvas_w) {
+    game_->Render();
+    EXPECT_FALSE(game_->renderer().labels().empty()) << where;
+    for (const auto& l : game_->renderer().labels()) {
+      const float on_screen = float(l.fit.size + 1) * window_w / canvas_w;
+      if (!l.object->label->text.empty() && on_screen < 12)
+        small.emplace(l.object->Path(), where + ": \"" + l.object->label->text + "\" at " + std::to_string(on_screen) + " px");
+    }
+  };
+  Open(1, "", 405, 720);
+  std::string error;
+  ASSERT_TRUE(game_->LoadScene("Intro", &error)) << error;
+  Frames(2);
+  measure("terms", 405, kCanvasW);
+  Click(*ControlFor("agree"), 405);
+  measure("title", 405, kCanvasW);
+  Click(*ControlFor("PlayGameScene"), 405);
+  Frames(3);
+  measure("loading", 405, kCanvasW);
+  game_.reset();
+  Open(1, "", 1024, 640);
+  game_->SetFullScreenCall([](SDL_Window*, uint32_t) { return 0; });  // granted: the window stays as it is
+  ASSERT_TRUE(game_->LoadScene("Preview", &error)) << error;
+  Frames(3);
+  for (int step = 0; step < 4; ++step) {
+    measure("preview step " + std::to_string(step), 1024, 1280);
+    PressKey(SDLK_RIGHT);
+    Frames(20);
   }
-  EXPECT_EQ(screens, 11);
-  EXPECT_GT(seen, 200u);
   EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
 }
 

@@ -2,6 +2,8 @@
 // picture painted, no label spilling out of its box or shrunk past legible.
 #include "FrontendFixture.h"
 
+#include <array>
+
 namespace bombard::frontend {
 namespace {
 
@@ -293,6 +295,42 @@ TEST_F(FrontendTest, ThePreviewIsDrawnOnItsLandscapeCanvasAndSteps) {
   const Frame portrait = Draw();
   EXPECT_EQ(portrait.w, int(kCanvasW));
   EXPECT_EQ(portrait.h, int(kCanvasH));
+}
+
+// Where the desktop refuses full screen, the preview's window takes the largest box of its 1280x800
+// shape the display has room for, its canvas fills it, and the game's portrait scene gets the
+// player's window back.
+TEST_F(FrontendTest, ThePreviewFitsItsWindowWhenFullScreenIsRefused) {
+  GameWindow& game = Open(1, "", 486, 864);
+  game.SetFullScreenCall([](SDL_Window*, uint32_t flags) {
+    if (flags == 0) return 0;
+    SDL_SetError("no full screen here");
+    return -1;
+  });
+  std::string error;
+  ASSERT_TRUE(game.LoadScene("Preview", &error)) << error;
+  Frames(3);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game.window(), &w, &h);
+  EXPECT_NEAR(double(w) / h, 1280.0 / 800, 0.01) << w << "x" << h;
+  EXPECT_TRUE(w == usable.w || h == usable.h) << w << "x" << h << " in " << usable.w << "x" << usable.h;
+  const Frame f = Draw();
+  EXPECT_EQ(f.w, w);
+  EXPECT_EQ(f.h, h);
+  EXPECT_GT(Variance(f), 200);
+  ASSERT_TRUE(game.LoadScene("SampleScene", &error)) << error;
+  Frames(2);
+  SDL_GetWindowSize(game.window(), &w, &h);
+  EXPECT_EQ(w, 486);
+  EXPECT_EQ(h, 864);
+  for (auto [cw, ch, uw, uh, ww, wh] : {std::array{1280, 800, 1024, 768, 1024, 640}, std::array{1280, 800, 1920, 1040, 1664, 1040},
+                                        std::array{1280, 800, 0, 0, 1, 1}}) {
+    GameWindow::FitWindowSize(cw, ch, uw, uh, &w, &h);
+    EXPECT_EQ(w, ww);
+    EXPECT_EQ(h, wh);
+  }
 }
 
 // The drone page from buying to an attempt, then the dungeon from its screen through a run to the
