@@ -772,6 +772,45 @@ TEST_F(FrontendTest, TheIntroAndThePreviewReadAtTwelvePixels) {
   EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
 }
 
+// The boss fight's captions stand over the sky or a see-through panel: the gold "제한 시간" and its
+// seconds on light blue, the red "보스전!" on grey. Each has a dark rim that sets it off, at the
+// canvas size and at the smallest window.
+TEST_F(FrontendTest, TheBossFightsCaptionsHaveADarkRim) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    game_.reset();
+    fs::remove(dir_ / "progress.db");
+    Open(1, "", w, h);
+    game_->store().SetFloat("Monster_Count", 20);  // the boss can be called
+    Load();
+    Frames(2);
+    if (GameObject* close = ControlFor("Help", 1)) Click(*close, w);
+    Frames(5);
+    Click(*ControlFor("Boss"), w);
+    Frames(30);
+    LookAt("boss-fight", w);
+    const Frame f = Draw();
+    const double k = double(f.w) / kCanvasW;
+    int seen = 0;
+    for (GameObject* o : Scene().Objects()) {
+      if (!o->visible() || !o->label) continue;
+      const std::string& t = o->label->text;
+      // Dark pixels the rim gives at the canvas size; the text's own soft shadow gives far fewer
+      // (none on the sky, about a seventh of these on the panel).
+      const int rim = t == "보스전!" ? 600 : t == "제한 시간" || t.find("초") != std::string::npos ? 100 : 0;
+      if (rim == 0) continue;
+      ++seen;
+      ScreenBox b = ScreenLayout::BoxOf(*o);
+      b.w -= 16, b.h -= 12;  // clear of a panel's own rim
+      int dark = 0;
+      for (int y = int(b.top() * k); y < int((b.top() + b.h) * k); ++y)
+        for (int x = int(b.left() * k); x < int((b.left() + b.w) * k); ++x) dark += Luma(f.pixels[size_t(y) * f.w + size_t(x)]) < 40;
+      EXPECT_GT(dark, rim * k * k) << "no dark rim around \"" << t << "\" of " << o->Path();
+    }
+    EXPECT_EQ(seen, 3);
+  }
+}
+
 // The current map's "전투중" is red on the orange control: its dark rim sets it off the face.
 TEST_F(FrontendTest, TheCurrentMapsRedLabelHasADarkRimOnItsOrangeControl) {
   Open();
@@ -795,3 +834,4 @@ TEST_F(FrontendTest, TheCurrentMapsRedLabelHasADarkRimOnItsOrangeControl) {
 }
 
 }  // namespace bombard::frontend
+
