@@ -464,8 +464,8 @@ TEST_F(FrontendTest, TheFieldSaysWhereYouAreAndAFirstClearOffersTheNextMap) {
     ASSERT_TRUE(where && where->label);
     EXPECT_EQ(where->label->text, "스테이지 1 · 햇살 들판");
     LookAt("where-field", w);
-    GameObject* result = Scene().FindPath("Canvas/CombatHud/Result");
-    GameObject* next = Scene().FindPath("Canvas/CombatHud/Result/NextMap");
+    GameObject* result = Scene().FindPath("Canvas/Result");
+    GameObject* next = Scene().FindPath("Canvas/Result/NextMap");
     ASSERT_TRUE(result && next);
     // A first clear as the stage director counts it: the panel shown, the count raised.
     game_->store().SetFloat("boss_Clear", 1);
@@ -541,9 +541,10 @@ TEST_F(FrontendTest, TheStatisticsPanelOpensFromTheSubMenu) {
   }
 }
 
-// What covers a thing hides it: a coin rising behind an open menu panel is not drawn over it, a
-// map badge lit during a boss fight does not show through the see-through lock on its entry, and
-// no picture of the fight shows through a dialog or a result panel where their text stands.
+// What covers a thing hides it: a coin rising behind an open menu panel or the boss result is not
+// drawn over it, a map badge lit during a boss fight does not show through the see-through lock on
+// its entry, the goal line and currency bar are dimmed behind a dialog, and no picture of the fight
+// shows through a dialog or a result panel where their text stands.
 TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) {
   Open();
   game_->store().SetFloat("boss_Clear", 2);  // a map beyond the current one is open: its badge lit
@@ -575,6 +576,20 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
     Scene().Remove(coin);
     Click(*ControlFor("MainMenuOpen", menu));
   }
+  // Nor over the boss result panel, which stands on the field while the fight goes on.
+  GameObject* result = Scene().FindPath("Canvas/Result");
+  ASSERT_TRUE(result);
+  result->SetActive(true);
+  hub->CoinStart();
+  GameObject* coin = nullptr;
+  for (GameObject* o : Scene().Objects())
+    if (o->name == "coin" && o->visible()) coin = o;
+  ASSERT_TRUE(coin);
+  for (int i = 0; i < 200 && ScreenLayout::BoxOf(*coin).cy > 420; ++i) Frames(1);
+  const ScreenBox rising = ScreenLayout::BoxOf(*coin);
+  ASSERT_TRUE(ScreenLayout::BoxOf(*result).Contains(rising.cx, rising.cy));
+  EXPECT_EQ(shows(coin, rising), 0) << "the coin is drawn over the boss result";
+  result->SetActive(false);
   GameObject* badge = Scene().FindPath("Canvas/Menu/BattleMark");
   GameObject* cover = Scene().FindPath("Canvas/Overlays/HideBattle");
   ASSERT_TRUE(badge && cover);
@@ -584,13 +599,34 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
   cover->SetActive(true);  // as a boss fight locks the map entry
   EXPECT_EQ(shows(badge, mark), 0) << "the badge shows through the lock over its entry";
   cover->SetActive(false);
+  // Behind a modal dialog the goal line and the currency bar are dimmed with the field.
+  GameObject* stats = Scene().FindPath("Canvas/Dialogs/Stats");
+  ASSERT_TRUE(stats);
+  for (const char* path : {"Canvas/CombatHud/Goal", "Canvas/Shell/TopBar"}) {
+    SCOPED_TRACE(path);
+    GameObject* o = Scene().FindPath(path);
+    ASSERT_TRUE(o && o->visible());
+    const ScreenBox b = ScreenLayout::BoxOf(*o);
+    auto brightness = [&] {
+      const Frame f = Draw();
+      double sum = 0;
+      int n = 0;
+      for (int y = int(b.top()); y < int(b.top() + b.h); ++y)
+        for (int x = int(b.left()); x < int(b.left() + b.w); ++x, ++n) sum += Luma(f.pixels[size_t(y) * f.w + size_t(x)]);
+      return sum / std::max(1, n);
+    };
+    const double lit = brightness();
+    stats->SetActive(true);
+    EXPECT_LT(brightness(), lit * 0.7) << "not dimmed behind the statistics dialog";
+    stats->SetActive(false);
+  }
   // A bright picture of the fight right behind each window's text.
   GameObject* blast = Scene().NewObject("Blast", nullptr);
   blast->width = blast->height = 7.2f;  // world units: the canvas's width
   blast->image.emplace();
   blast->image->picture = "Explosion";
   for (const char* path : {"Canvas/Dialogs/Help", "Canvas/Dialogs/QuitDialog", "Canvas/Dialogs/Stats",
-                           "Canvas/CombatHud/Result", "Canvas/DungeonFrame/Result", "Canvas/AdBuff"}) {
+                           "Canvas/Result", "Canvas/DungeonFrame/Result", "Canvas/AdBuff"}) {
     SCOPED_TRACE(path);
     GameObject* window = Scene().FindPath(path);
     ASSERT_TRUE(window);
@@ -682,7 +718,7 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   click("OpenPanel");
   measure("statistics");
   click("ClosePanel");
-  GameObject* result = Scene().FindPath("Canvas/CombatHud/Result");
+  GameObject* result = Scene().FindPath("Canvas/Result");
   ASSERT_TRUE(result);
   result->SetActive(true);
   measure("boss result", 2);
