@@ -1,17 +1,16 @@
 // The operator's settings file, read from a file of any bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScratchDir.h"
 #include "platform/services/OperatorSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("bombard-fuzz-settings-" + std::to_string(getpid()) + ".json")).string();
+  static const bombard::fuzz::ScratchDir scratch("settings");
+  static const std::string path = (scratch.path() / "settings.json").string();
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   bombard::platform::OperatorSettings settings;
   std::string error;

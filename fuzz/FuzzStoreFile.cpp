@@ -1,6 +1,4 @@
 // The store opened on a file of any bytes (a mutated database): it reads or refuses, never crashes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,16 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "platform/store/StoreDatabase.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("bombard-fuzz-store-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
+  static const bombard::fuzz::ScratchDir scratch("store");
+  const fs::path& dir = scratch.path();
   const std::string path = (dir / "progress.db").string();
   for (const char* suffix : {"", "-wal", "-shm", ".recovery"}) fs::remove(path + suffix);
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -73,7 +73,8 @@ bool PartReader::Keys(std::initializer_list<const char*> known) {
   }
   for (auto it = part_.begin(); it != part_.end(); ++it) {
     bool found = false;
-    for (const char* k : known) found = found || it.key() == k;
+    for (const char* k : known)
+      if ((found = it.key() == k)) break;
     if (!found) {
       *error_ = where_.Say("unknown key \"" + prefix_ + it.key() + "\"");
       return false;

@@ -51,9 +51,19 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
-ContentFiles::ContentFiles(std::string asset_dir) : asset_dir_(std::move(asset_dir)) {}
+std::shared_ptr<const json> ContentCache::Find(const std::string& path, const std::string& text) const {
+  auto it = files_.find(path);
+  return it != files_.end() && it->second.text == text ? it->second.value : nullptr;
+}
 
-bool ContentFiles::Load(const std::string& file, json* out, std::string* error) {
+void ContentCache::Keep(const std::string& path, std::string text, std::shared_ptr<const json> value) {
+  if (files_.find(path) == files_.end()) files_.emplace(path, Entry{std::move(text), std::move(value)});
+}
+
+ContentFiles::ContentFiles(std::string asset_dir, ContentCache* cache)
+    : asset_dir_(std::move(asset_dir)), cache_(cache) {}
+
+bool ContentFiles::Load(const std::string& file, std::shared_ptr<const json>* out, std::string* error) {
   const std::string path = asset_dir_ + "/" + file;
   auto fail = [&](const std::string& what) {
     *error = path + ": " + what;
@@ -76,15 +86,19 @@ bool ContentFiles::Load(const std::string& file, json* out, std::string* error) 
   in.seekg(0);
   std::string text(static_cast<size_t>(size), '\0');
   if (!in.read(text.data(), size)) return unreadable("cannot be read");
+  if (cache_) {
+    if ((*out = cache_->Find(path, text))) return true;
+  }
   int line = 0;
   if (NestingDepth(text, kMaxNesting, &line) > kMaxNesting)
     return fail("nests lists and objects deeper than " + std::to_string(kMaxNesting) + " levels (line " +
                 std::to_string(line) + ")");
   try {
-    *out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    *out = std::make_shared<const json>(json::parse(text, nullptr, true, /*ignore_comments=*/true));
   } catch (const json::exception& e) {
     return fail(std::string("is not valid JSON: ") + e.what());
   }
+  if (cache_) cache_->Keep(path, std::move(text), *out);
   return true;
 }
 
@@ -101,7 +115,7 @@ bool ContentFiles::Expand(const json& node, const std::string& file, int depth, 
   }
   auto inc = node.find("include");
   if (inc == node.end()) {
-    out->push_back({node, file});
+    out->push_back({&node, file});
     return true;
   }
   if (depth >= kMaxIncludeDepth) {
@@ -118,18 +132,23 @@ bool ContentFiles::Expand(const json& node, const std::string& file, int depth, 
     return false;
   }
   const std::string sub = "scenes/" + name;
-  json loaded;
-  std::string why;
-  if (!Load(sub, &loaded, &why)) {
-    *error = file + ": include \"" + name + "\": " + why;
-    return false;
+  auto kept = included_.find(sub);
+  if (kept == included_.end()) {
+    std::shared_ptr<const json> loaded;
+    std::string why;
+    if (!Load(sub, &loaded, &why)) {
+      *error = file + ": include \"" + name + "\": " + why;
+      return false;
+    }
+    kept = included_.emplace(sub, std::move(loaded)).first;
   }
+  const json& loaded = *kept->second;
   if (loaded.is_array()) {
     if (node.size() > 1) {
       *error = file + ": include \"" + name + "\" holds a list of nodes, which takes no other keys";
       return false;
     }
-    for (auto& n : loaded)
+    for (const json& n : loaded)
       if (!Expand(n, sub, depth + 1, out, error)) return false;
     return true;
   }
@@ -137,9 +156,10 @@ bool ContentFiles::Expand(const json& node, const std::string& file, int depth, 
     *error = sub + ": must hold a node (an object) or a list of nodes, got " + Shown(loaded);
     return false;
   }
+  json& merged = merged_.emplace_back(loaded);
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (it.key() != "include") loaded[it.key()] = it.value();
-  return Expand(loaded, sub, depth + 1, out, error);
+    if (it.key() != "include") merged[it.key()] = it.value();
+  return Expand(merged, sub, depth + 1, out, error);
 }
 
 std::string ContentFiles::TablePath(const std::string& table) const {
@@ -154,8 +174,9 @@ bool ContentFiles::Table(const std::string& table, std::string* error) {
   }
   const std::string file = "tables/" + table + ".json";
   const std::string path = TablePath(table);
-  json t;
-  if (!Load(file, &t, error)) return false;
+  std::shared_ptr<const json> loaded;
+  if (!Load(file, &loaded, error)) return false;
+  const json& t = *loaded;
   if (!t.is_object() || t.empty()) {
     *error = path + ": must be an object of columns";
     return false;
@@ -185,14 +206,14 @@ bool ContentFiles::Table(const std::string& table, std::string* error) {
       return false;
     }
   }
-  tables_.emplace(table, std::move(t));
+  tables_.emplace(table, std::move(loaded));
   return true;
 }
 
 bool ContentFiles::Column(const std::string& table, const std::string& column, const json** out,
                           std::string* error) {
   if (!Table(table, error)) return false;
-  const json& t = tables_.find(table)->second;
+  const json& t = *tables_.find(table)->second;
   auto c = t.find(column);
   if (c == t.end()) {
     *error = TablePath(table) + ": table " + table + " has no column " + Shown(json(column));

@@ -26,9 +26,9 @@ bool ConfigurePurchases(platform::PurchaseService& service, const platform::Oper
 }
 
 bool BuildSceneFromFile(platform::Scene& scene, const std::string& asset_dir, const std::string& file,
-                        std::string* error) {
+                        std::string* error, ContentCache* cache) {
   RegisterAllBehaviours();
-  SceneLoader loader(asset_dir);
+  SceneLoader loader(asset_dir, cache);
   return loader.Build(scene, file, error);
 }
 

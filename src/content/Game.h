@@ -16,6 +16,8 @@
 
 namespace bombard::content {
 
+class ContentCache;
+
 // The folder of the game's data files: $BOMBARD_ASSETS if set, else the one the build knows.
 std::string AssetDir();
 // Sets the purchase service up from the operator's settings: test mode from "store_test", the
@@ -56,8 +58,9 @@ struct MessagePopup {
   const char* label_field = nullptr;
 };
 MessagePopup Popup();
-// Builds scene `file` (a path under asset_dir/scenes) into `scene`.
+// Builds scene `file` (a path under asset_dir/scenes) into `scene`. A `cache` kept from one build to
+// the next spares reading unchanged files as JSON again (see ContentCache).
 bool BuildSceneFromFile(platform::Scene& scene, const std::string& asset_dir, const std::string& file,
-                        std::string* error);
+                        std::string* error, ContentCache* cache = nullptr);
 
 }  // namespace bombard::content

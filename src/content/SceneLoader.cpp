@@ -16,7 +16,7 @@ using platform::FieldKind;
 using platform::GameObject;
 using platform::Template;
 
-SceneLoader::SceneLoader(std::string asset_dir) : files_(std::move(asset_dir)) {
+SceneLoader::SceneLoader(std::string asset_dir, ContentCache* cache) : files_(std::move(asset_dir), cache) {
   cells_ = [this](const std::string& table, const std::string& column, long long row, json* out, std::string* error) {
     return files_.Cell(table, column, row, out, error);
   };
@@ -37,7 +37,7 @@ bool SceneLoader::BuildList(const json& raw, const std::string& file, const Plac
   std::vector<ContentFiles::Node> nodes;
   if (!files_.ExpandIncludes(raw, file, &nodes, &error_)) return false;
   for (const ContentFiles::Node& n : nodes)
-    if (!BuildCopies(n.node, n.file, place, vars, entry, copies, depth)) return false;
+    if (!BuildCopies(*n.node, n.file, place, vars, entry, copies, depth)) return false;
   return true;
 }
 
@@ -57,16 +57,22 @@ bool SceneLoader::BuildCopies(const json& node, const std::string& file, const P
     return Fail(here_node, "repeats inside repeats make " + std::to_string(copies * repeat.count) +
                                " copies of this node; at most " + std::to_string(kMaxRepeatProduct));
   const long long inner = copies * (repeat.given ? repeat.count : 1);
+  const auto children = node.find("children");
   for (long long k = 0; k < repeat.count; ++k) {
     Vars v = vars;
-    json inst = node;
-    if (repeat.given) {
-      inst.erase("repeat");
-      v[repeat.var] = k;
+    if (repeat.given) v[repeat.var] = k;
+    // Every text of a copy takes the repeat variables of this node and the enclosing ones. The copy
+    // holds the node's own keys only: its children are read as they stand, each taking the
+    // variables when it is built in turn.
+    json own;
+    if (!v.empty()) {
+      own = json::object();
+      for (auto it = node.begin(); it != node.end(); ++it)
+        if (it.key() != "children" && it.key() != "repeat") own[it.key()] = it.value();
+      std::string why;
+      if (!Substitute(own, v, cells_, &why)) return Fail(here_node, why);
     }
-    // Every text of a copy takes the repeat variables of this node and the enclosing ones.
-    std::string why;
-    if (!v.empty() && !Substitute(inst, v, cells_, &why)) return Fail(here_node, why);
+    const json& inst = v.empty() ? node : own;
     auto name = inst.find("name");
     if (name == inst.end() || !name->is_string() || name->get<std::string>().empty())
       return Fail(here_node, std::string(place.new_template ? "every template" : "every node") +
@@ -89,10 +95,10 @@ bool SceneLoader::BuildCopies(const json& node, const std::string& file, const P
     if (!Counted(o, tmpl == nullptr, where)) return false;
     o->local_position = o->local_position + repeat.step * float(k);
     if (!ReadBehaviours(inst, o, tmpl, v, inner, where)) return false;
-    if (auto c = inst.find("children"); c != inst.end()) {
-      if (!c->is_array()) return Fail(where, "children must be a list");
+    if (children != node.end()) {
+      if (!children->is_array()) return Fail(where, "children must be a list");
       const Place below{o, tmpl, false};
-      for (auto& child : *c)
+      for (const json& child : *children)
         if (!BuildList(child, file, below, v, where.entry, inner, depth + 1)) return false;
     }
   }
@@ -294,8 +300,9 @@ bool SceneLoader::Build(platform::Scene& scene, const std::string& file, std::st
   };
   const std::string path = "scenes/" + file;
   const Where top{files_.asset_dir() + "/" + path, ""};
-  json root;
-  if (!files_.Load(path, &root, &error_)) return done(false);
+  std::shared_ptr<const json> loaded;
+  if (!files_.Load(path, &loaded, &error_)) return done(false);
+  const json& root = *loaded;
   PartReader r(root, "", top, &error_);
   if (!r.Keys({"scene", "touch", "tables", "templates", "objects"})) return done(false);
   std::string scene_name, touch;
@@ -310,10 +317,12 @@ bool SceneLoader::Build(platform::Scene& scene, const std::string& file, std::st
     if (root.contains(list) && !root[list].is_array())
       return done(Fail(top, std::string(list) + " must be a list, got " + Shown(root[list])));
   // Templates first, so that every reference to one can be resolved; objects in file order.
-  for (auto& t : root.value("templates", json::array()))
-    if (!BuildList(t, path, Place{nullptr, nullptr, true}, {}, "", 1, 0)) return done(false);
-  for (auto& o : root.value("objects", json::array()))
-    if (!BuildList(o, path, Place{}, {}, "", 1, 0)) return done(false);
+  if (auto list = root.find("templates"); list != root.end())
+    for (const json& t : *list)
+      if (!BuildList(t, path, Place{nullptr, nullptr, true}, {}, "", 1, 0)) return done(false);
+  if (auto list = root.find("objects"); list != root.end())
+    for (const json& o : *list)
+      if (!BuildList(o, path, Place{}, {}, "", 1, 0)) return done(false);
   for (auto& p : behaviours_)
     if (!ResolveFields(p)) return done(false);
   for (auto& b : bindings_) {

@@ -20,8 +20,8 @@ class References;
 
 class SceneLoader {
  public:
-  // `asset_dir` holds scenes/ and tables/.
-  explicit SceneLoader(std::string asset_dir);
+  // `asset_dir` holds scenes/ and tables/; `cache` (may be null) keeps files read by an earlier build.
+  explicit SceneLoader(std::string asset_dir, ContentCache* cache = nullptr);
 
   // Reads scenes/`file` and builds everything into `scene` (no step runs). False with `error`
   // naming the file, the entry and what is wrong.

@@ -321,4 +321,45 @@ TEST_F(ContentLoaderTest, CorruptedCopiesOfTheGamesContentLoadOrFailClearly) {
   EXPECT_GT(refused, 20) << "most corruptions are refused";
 }
 
+// A cache kept from one build to the next serves a file's JSON only while the file's bytes are the
+// same: an included file and a table rewritten with the same length and modification time are read
+// again, and a file that fails to read is not kept.
+TEST_F(ContentLoaderTest, ACacheKeptAcrossBuildsNeverServesAChangedFile) {
+  content::ContentCache cache;
+  auto build = [&](std::string* error) {
+    scene = std::make_unique<Scene>("main", Services{});
+    content::SceneLoader loader(dir.string(), &cache);
+    error->clear();
+    return loader.Build(*scene, "main.json", error);
+  };
+  auto rewrite = [&](const std::string& file, const std::string& text) {
+    const auto when = std::filesystem::last_write_time(dir / file);
+    Write(file, text);
+    std::filesystem::last_write_time(dir / file, when);
+  };
+  Write("scenes/part.json", R"({"name": "Part", "label": {"text": "one"}})");
+  Write("tables/t.json", R"({"v": ["aa"]})");
+  Write("scenes/main.json",
+        R"({"objects": [{"include": "part.json"}, {"name": "L", "repeat": 1, "label": {"text": "{t.v[0]}"}}]})");
+  std::string error;
+  for (const char* kept : {"one", "one"}) {
+    ASSERT_TRUE(build(&error)) << error;
+    EXPECT_EQ(scene->FindPath("Part")->label->text, kept);
+    EXPECT_EQ(scene->FindPath("L")->label->text, "aa");
+  }
+  rewrite("scenes/part.json", R"({"name": "Part", "label": {"text": "two"}})");
+  rewrite("tables/t.json", R"({"v": ["bb"]})");
+  ASSERT_TRUE(build(&error)) << error;
+  EXPECT_EQ(scene->FindPath("Part")->label->text, "two");
+  EXPECT_EQ(scene->FindPath("L")->label->text, "bb");
+  rewrite("scenes/part.json", R"({"name": "Part", "label": {"text": "six"}})");
+  rewrite("tables/t.json", R"({"v": "cc"})");
+  EXPECT_FALSE(build(&error));
+  EXPECT_NE(error.find("tables/t.json"), std::string::npos) << error;
+  rewrite("tables/t.json", R"({"v": ["cc"]})");
+  ASSERT_TRUE(build(&error)) << error;
+  EXPECT_EQ(scene->FindPath("Part")->label->text, "six");
+  EXPECT_EQ(scene->FindPath("L")->label->text, "cc");
+}
+
 }  // namespace
