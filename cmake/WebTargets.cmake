@@ -36,6 +36,7 @@ set(BOMBARD_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 
 
 target_link_options(bombard PRIVATE ${BOMBARD_WEB_COMMON_LINK} ${BOMBARD_WEB_PAGE_POOL}
   -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+  --js-library ${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/webgl-library.js
   # SDL's Web Audio driver calls these runtime helpers by name (a file: the shell would take the $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString
@@ -45,7 +46,8 @@ target_link_options(bombard PRIVATE ${BOMBARD_WEB_COMMON_LINK} ${BOMBARD_WEB_PAG
   "SHELL:--preload-file ${BOMBARD_WEB_FONTS}/NanumGothicBold.ttf@/fonts/NanumGothicBold.ttf")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(bombard PROPERTIES SUFFIX .js)
-set_property(TARGET bombard APPEND PROPERTY LINK_DEPENDS ${BOMBARD_FONT_FILES})
+set_property(TARGET bombard APPEND PROPERTY LINK_DEPENDS ${BOMBARD_FONT_FILES}
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/webgl-library.js)
 add_dependencies(bombard web_fonts)
 
 # The page's folder, ready to serve: the page's own files and the program's.
@@ -115,6 +117,13 @@ if(BOMBARD_TESTS)
       COMMAND ${BOMBARD_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/browser.cjs ${CMAKE_CURRENT_BINARY_DIR}/page
         ${CMAKE_CURRENT_BINARY_DIR}/browser-shots)
     set_tests_properties(web/browser PROPERTIES TIMEOUT 600
+      ENVIRONMENT "NODE_PATH=${BOMBARD_WEB_NODE_MODULES};BOMBARD_CHROMIUM=${BOMBARD_CHROMIUM}")
+    # Every screen the menu bar opens, in the browser against the desktop's offscreen screenshots of
+    # the same steps (the desktop build's desktop_shots), and the canvas at device pixels.
+    add_test(NAME web/screens-as-desktop
+      COMMAND ${BOMBARD_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/compare.cjs ${CMAKE_CURRENT_BINARY_DIR}/page
+        ${BOMBARD_NATIVE_BUILD}/desktop_shots ${CMAKE_CURRENT_BINARY_DIR}/compare-shots)
+    set_tests_properties(web/screens-as-desktop PROPERTIES TIMEOUT 300
       ENVIRONMENT "NODE_PATH=${BOMBARD_WEB_NODE_MODULES};BOMBARD_CHROMIUM=${BOMBARD_CHROMIUM}")
   endif()
   add_custom_target(test_programs)

@@ -37,16 +37,18 @@ function findChromium() {
   return null;
 }
 
-// Chromium on a fresh profile (removed by close()), one page emulating the phone. `extraArgs` go
-// on its command line.
-async function startPhone(extraArgs = []) {
+// Chromium on a fresh profile (removed by close()), one page emulating the phone. `gpu`: draw and
+// composite through the browser's GPU process on its software GPU (SwiftShader), as a phone
+// composites on its GPU; otherwise (--disable-gpu) the page's WebGL frames are read back to the
+// page's main thread for a software compositor, a cost no phone has.
+async function startPhone({ gpu = false } = {}) {
   const { chromium } = require("playwright-core");
   const browserPath = findChromium();
   if (!browserPath) throw new Error("no chromium on PATH (or BOMBARD_CHROMIUM)");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bombard-phone-"));
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  const args = ["--headless=new", ...(gpu ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu"]), "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
-                "--autoplay-policy=no-user-gesture-required", ...extraArgs, "about:blank"];
+                "--autoplay-policy=no-user-gesture-required", "about:blank"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const child = spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] });
   const ws = await new Promise((resolve, reject) => {

@@ -6,11 +6,14 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/GameWindow.h"
 #include "frontend/ScreenLayout.h"
@@ -24,6 +27,26 @@ using bombard::frontend::GameWindow;
 constexpr const char* kStorePath = "/data/progress.db";
 
 std::unique_ptr<GameWindow> game;
+
+// When each scene's first and last frames were drawn, in the page's milliseconds since its
+// navigation began: what the browser figures read (bench/web/).
+struct DrawnScene {
+  std::string name;
+  double first_ms = 0, last_ms = 0;
+};
+std::vector<DrawnScene> drawn_scenes;
+
+// How long each of the latest turns took on the page's main thread, in ms (read and cleared by
+// the "turns" probe).
+std::vector<float> turn_ms;
+
+void NoteDrawn() {
+  const std::string& name = game->engine().scene()->name();
+  const double now = emscripten_get_now();
+  if (drawn_scenes.empty() || drawn_scenes.back().name != name) drawn_scenes.push_back({name, now, now});
+  drawn_scenes.back().last_ms = now;
+  if (drawn_scenes.size() > 16) drawn_scenes.erase(drawn_scenes.begin());
+}
 
 // Ends the game: everything is written and the store is closed. False with `error` when some
 // progress could not be written.
@@ -46,7 +69,11 @@ void Frame() {
   if (!game) return;
   if (!game->PumpEvents()) return End("");
   if (game->paused()) return;
-  if (!game->FrameTurn() || game->QuitRequested()) End("");
+  const int64_t drawn = game->frames_drawn();
+  const double start = emscripten_get_now();
+  if (!game->FrameTurn() || game->QuitRequested()) return End("");
+  if (game->frames_drawn() != drawn && game->engine().scene()) NoteDrawn();
+  if (turn_ms.size() < 100000) turn_ms.push_back(float(emscripten_get_now() - start));
 }
 
 }  // namespace
@@ -101,13 +128,24 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_import(const char* path) {
 
 // What the browser test reads of the running game: "scene" (the scene's name), "number KEY" (a
 // stored value, "absent" while the key is not stored), "control OP [ARG]" (the middle of the visible control that calls OP, in the
-// page's pixels, "x y"; empty when there is none).
+// page's pixels, "x y"; empty when there is none), "drawn" (the scenes drawn, oldest first, each
+// "NAME FIRST_MS LAST_MS" with ";" between: when its first and last frames were drawn, in ms since
+// the page's navigation), "heap" (the bytes the program holds from its allocator), "turns" (how
+// long each turn since the last such question took, in ms, with spaces between).
 EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
   static std::string answer;
   answer.clear();
   if (!game || !game->engine().scene()) return answer.c_str();
   const std::string q = what;
-  if (q == "scene") {
+  if (q == "drawn") {
+    for (const DrawnScene& d : drawn_scenes)
+      answer += (answer.empty() ? "" : ";") + d.name + " " + std::to_string(d.first_ms) + " " + std::to_string(d.last_ms);
+  } else if (q == "turns") {
+    for (const float ms : turn_ms) answer += (answer.empty() ? "" : " ") + std::to_string(ms);
+    turn_ms.clear();
+  } else if (q == "heap") {
+    answer = std::to_string(mallinfo().uordblks);
+  } else if (q == "scene") {
     answer = game->engine().scene()->name();
   } else if (q.rfind("number ", 0) == 0) {
     bombard::platform::SettingsStore& store = game->store();
