@@ -620,6 +620,26 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
     EXPECT_LT(brightness(), lit * 0.7) << "not dimmed behind the statistics dialog";
     stats->SetActive(false);
   }
+  // The touch ring shows where a finger lands on the sky, and stays under a dialog a finger is on.
+  auto ring_at = [&](float x, float y) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Frames(1);
+    GameObject* ring = nullptr;
+    for (GameObject* o : Scene().Objects())
+      if (o->tag == "touch" && o->visible() && !o->removed()) ring = o;
+    EXPECT_TRUE(ring) << "the touch placed no ring";
+    const double shown = ring ? shows(ring, ScreenLayout::BoxOf(*ring)) : -1;
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frames(10);  // the ring goes after 0.1 s
+    return shown;
+  };
+  EXPECT_GT(ring_at(600, 300), 1) << "no ring where the finger landed";
+  PressKey(SDLK_ESCAPE);
+  GameObject* quit = Scene().FindPath("Canvas/Dialogs/QuitDialog/Text");
+  ASSERT_TRUE(quit && quit->visible());
+  const ScreenBox text = ScreenLayout::BoxOf(*quit);
+  EXPECT_EQ(ring_at(text.cx, text.cy), 0) << "the touch ring is drawn over the quit dialog";
+  Click(*ControlFor("NOquit"));
   // A bright picture of the fight right behind each window's text.
   GameObject* blast = Scene().NewObject("Blast", nullptr);
   blast->width = blast->height = 7.2f;  // world units: the canvas's width
