@@ -273,6 +273,45 @@ TEST_F(FrontendTest, EveryMenuPanelLeavesTheAttackAtHandAndMarksItsEntry) {
   EXPECT_EQ(reachable(), std::vector<GameObject*>{field_attack});
 }
 
+// The draw screen's own windows (one item, eleven items, the odds) keep the attack at hand too: one
+// attack control within reach, on the window, and a click and Space drop bombs.
+TEST_F(FrontendTest, TheDrawWindowsKeepTheAttackAtHand) {
+  Open();
+  game_->store().SetFloat("Cash", 1000);
+  Load();
+  CloseHelp();
+  Click(*ControlFor("MainMenuOpen", 3));
+  struct Case {
+    const char* open;
+    int32_t arg;
+    const char* window;
+    int frames;
+  } cases[] = {{"Bomb_1_Choice", -1, "Canvas/DrawWindows/One", 40},
+               {"Bomb_10_Choice", -1, "Canvas/DrawWindows/Eleven", 130},
+               {"ProbabilityWindow", 0, "Canvas/DrawWindows/Odds", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    Click(*(c.arg >= 0 ? ControlFor(c.open, c.arg) : ControlFor(c.open)));
+    Frames(c.frames);
+    GameObject* window = Scene().FindPath(c.window);
+    ASSERT_TRUE(window && window->visible());
+    GameObject* at_hand = ScreenLayout::ReachableControl(Scene(), "launch_bomb");
+    ASSERT_TRUE(at_hand) << "no attack control within reach";
+    bool on_window = false;
+    for (const GameObject* a = at_hand; a && !on_window; a = a->parent()) on_window = a == window;
+    EXPECT_TRUE(on_window) << at_hand->Path();
+    int before = Bombs();
+    Click(*at_hand);
+    EXPECT_GT(Bombs(), before) << "a click on " << at_hand->Path() << " dropped no bomb";
+    Frames(40);
+    before = Bombs();
+    PressKey(SDLK_SPACE);
+    EXPECT_GT(Bombs(), before) << "Space dropped no bomb";
+    Click(*(c.arg >= 0 ? ControlFor(c.open, 1) : ControlFor("Exit")));
+    EXPECT_FALSE(window->visible());
+  }
+}
+
 // The window draws again only the parts of the canvas where something drawn changed. Frame after
 // frame of a recorded session (attacks, every menu screen opened and closed, the quit dialog), at
 // the canvas's own size and in the smaller first window, on the window's own pixels and on a canvas
