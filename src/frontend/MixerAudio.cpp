@@ -18,6 +18,8 @@ namespace bombard::frontend {
 namespace {
 constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kChannels = 16;
+
+int MixLevel(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 namespace {
@@ -110,12 +112,18 @@ void MixerAudio::Output(platform::Channel channel, const std::string& clip, bool
     if (!Muted(channel)) StartMusic();
     return;
   }
+  PlayClip(channel == platform::Channel::Music ? kMusicChannel : -1, clip, OutputVolume(channel));
+}
+
+void MixerAudio::OutputCue(const std::string& clip) { PlayClip(-1, clip, OutputVolume(platform::Channel::Effects)); }
+
+void MixerAudio::PlayClip(int channel, const std::string& clip, float volume) {
   if (!open_) return;
   Poll();
   auto it = clips_.find(clip);
   if (it == clips_.end() || !it->second.chunk) return;
-  const int ch = Mix_PlayChannel(channel == platform::Channel::Music ? kMusicChannel : -1, it->second.chunk, 0);
-  if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(Volume(channel), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  const int ch = Mix_PlayChannel(channel, it->second.chunk, 0);
+  if (ch >= 0) Mix_Volume(ch, MixLevel(volume));
 }
 
 void MixerAudio::StartMusic() {
@@ -128,7 +136,7 @@ void MixerAudio::StartMusic() {
   }
   if (Mix_Playing(kMusicChannel)) return;
   Mix_PlayChannel(kMusicChannel, it->second.chunk, -1);
-  Mix_Volume(kMusicChannel, int(std::lround(std::clamp(Volume(platform::Channel::Music), 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(kMusicChannel, MixLevel(OutputVolume(platform::Channel::Music)));
 }
 
 void MixerAudio::Pause(bool paused) {
@@ -142,8 +150,17 @@ void MixerAudio::Pause(bool paused) {
 
 void MixerAudio::SetVolume(platform::Channel channel, float volume) {
   Audio::SetVolume(channel, volume);
+  ApplyVolume(channel);
+}
+
+void MixerAudio::SetLevel(platform::Channel channel, float level) {
+  Audio::SetLevel(channel, level);
+  ApplyVolume(channel);
+}
+
+void MixerAudio::ApplyVolume(platform::Channel channel) {
   if (!open_) return;
-  const int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  const int v = MixLevel(OutputVolume(channel));
   if (channel == platform::Channel::Music) Mix_Volume(kMusicChannel, v);
   else
     for (int ch = 1; ch < kChannels; ++ch) Mix_Volume(ch, v);

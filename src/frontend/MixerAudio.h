@@ -33,9 +33,11 @@ class MixerAudio : public platform::Audio {
 
   void SetVolume(platform::Channel channel, float volume) override;
   void SetMuted(platform::Channel channel, bool muted) override;
+  void SetLevel(platform::Channel channel, float level) override;
 
  protected:
   void Output(platform::Channel channel, const std::string& clip, bool loop) override;
+  void OutputCue(const std::string& clip) override;
 
  private:
   struct Clip {
@@ -43,6 +45,10 @@ class MixerAudio : public platform::Audio {
     Mix_Chunk* chunk = nullptr;
   };
   void StartMusic();
+  // Plays `clip` once on `channel` (an effects channel when -1) at `volume`.
+  void PlayClip(int channel, const std::string& clip, float volume);
+  // Sets every playing channel of `channel` to its output volume.
+  void ApplyVolume(platform::Channel channel);
 
   bool open_ = false;
   std::string problem_;

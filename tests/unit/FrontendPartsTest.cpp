@@ -1,4 +1,6 @@
 // The front end's pure parts: markup, hit-testing, text fitting and the synthesised clips.
+#include <set>
+
 #include "FrontendFixture.h"
 
 namespace bombard::frontend {
@@ -118,9 +120,71 @@ TEST(FrontendSound, EveryClipIsMadeAndTheImpactsAreDistinct) {
       for (size_t i = 0; i < n; ++i) ab += impacts[a][i] * impacts[b][i], aa += impacts[a][i] * impacts[a][i], bb += impacts[b][i] * impacts[b][i];
       EXPECT_LT(std::fabs(ab) / std::sqrt(aa * bb), 0.9) << SoundSynth::ImpactNames()[a] << " and " << SoundSynth::ImpactNames()[b];
     }
-  const std::vector<float> music = SoundSynth::Make("Music", rate);
-  EXPECT_LT(std::fabs(music.front() - music.back()), 0.02f) << "the music loop clicks where it joins";
   EXPECT_TRUE(SoundSynth::Make("NoSuchClip", rate).empty());
+}
+
+// The loudness of a clip as heard: RMS from the first to the last sample above 1 % of the peak.
+double HeardRmsDb(const std::vector<float>& v) {
+  float peak = 0;
+  for (float x : v) peak = std::max(peak, std::fabs(x));
+  size_t a = 0, b = v.size();
+  while (a < b && std::fabs(v[a]) < 0.01f * peak) ++a;
+  while (b > a && std::fabs(v[b - 1]) < 0.01f * peak) --b;
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += double(v[i]) * v[i];
+  return b > a ? 10 * std::log10(sum / double(b - a)) : -300;
+}
+
+// No effect is louder than another by more than 3 dB, the feedback cues included, at the rates
+// the device may open at.
+TEST(FrontendSound, EveryEffectIsWithinThreeDecibelsOfTheOthers) {
+  for (int rate : {22050, 44100, 48000}) {
+    double loudest = -300, quietest = 0;
+    std::string loud, quiet;
+    int effects = 0;
+    for (const std::string& name : SoundSynth::ClipNames()) {
+      if (name == "Music") continue;
+      const double db = HeardRmsDb(SoundSynth::Make(name, rate));
+      if (db > loudest) loudest = db, loud = name;
+      if (db < quietest) quietest = db, quiet = name;
+      ++effects;
+    }
+    EXPECT_EQ(effects, 25) << "15 impacts, 3 controls' sounds and 7 feedback cues";
+    EXPECT_LE(loudest - quietest, 3.0) << "at " << rate << " Hz: " << loud << " " << loudest << " dB, " << quiet << " " << quietest << " dB";
+    EXPECT_GT(quietest, -30.0) << quiet << " is hardly heard";
+  }
+  // Every cue has a clip, distinct from the others'.
+  std::set<std::vector<float>> cues;
+  for (int k = 0; k < platform::kFeedbackKinds; ++k) {
+    const char* clip = platform::FeedbackClip(platform::Feedback(k));
+    EXPECT_FALSE(SoundSynth::Make(clip, 22050).empty()) << clip;
+    cues.insert(SoundSynth::Make(clip, 22050));
+  }
+  EXPECT_EQ(cues.size(), size_t(platform::kFeedbackKinds));
+}
+
+// The music runs at least a minute, in sections that differ, and its end meets its start as
+// smoothly as any two neighbouring samples meet inside it.
+TEST(FrontendSound, TheMusicIsAMinuteLongAndLoopsWithoutAClick) {
+  const int rate = 22050;
+  const std::vector<float> music = SoundSynth::Make("Music", rate);
+  EXPECT_GE(double(music.size()) / rate, 60.0);
+  std::vector<float> steps;
+  for (size_t i = 1; i < music.size(); ++i) steps.push_back(std::fabs(music[i] - music[i - 1]));
+  std::sort(steps.begin(), steps.end());
+  const float usual = steps[steps.size() * 999 / 1000];  // the 99.9th percentile of steps inside
+  EXPECT_LE(std::fabs(music.front() - music.back()), usual) << "the loop clicks where it joins";
+  EXPECT_LT(std::fabs(music.front() - music.back()), 0.02f);
+  // The quarters of the loop are not one another's copies: no bar repeats for a whole minute.
+  const size_t q = music.size() / 4;
+  for (size_t a = 0; a < 4; ++a)
+    for (size_t b = a + 1; b < 4; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t i = 0; i < q; ++i) ab += music[a * q + i] * music[b * q + i], aa += music[a * q + i] * music[a * q + i], bb += music[b * q + i] * music[b * q + i];
+      EXPECT_LT(std::fabs(ab) / std::sqrt(aa * bb), 0.8) << "quarters " << a << " and " << b;
+    }
+  // Quieter than the effects, so they are heard over it.
+  EXPECT_LT(HeardRmsDb(music), HeardRmsDb(SoundSynth::Make("ButtonClick", rate)) - 4);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "frontend/art/SoundSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/services/Audio.h"
 
 namespace bombard::frontend {
 
@@ -124,31 +127,212 @@ std::vector<float> MakeDraw(int rate) {
   return out;
 }
 
-// Eight bars of a calm pentatonic tune over a bass line; the loop is exactly 16 beats long and every
-// note has died away before the end, so it joins without a click.
-std::vector<float> MakeMusic(int rate) {
-  const float beat = 0.5f;  // 120 beats per minute
-  const int beats = 16;
-  const int n = int(beat * beats * rate);
-  std::vector<float> out(n, 0.0f);
-  auto add = [&](float start, float len, float f, float level, float soft) {
-    const int i0 = int(start * rate), i1 = std::min(n, int((start + len) * rate));
-    for (int i = i0; i < i1; ++i) {
-      const float t = float(i - i0) / rate;
-      const float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (len - t) / 0.08f) * std::exp(-t / soft);
-      // a soft triangle-ish tone: fundamental with a little of the third harmonic
-      out[i] += level * env * (std::sin(kTau * f * t) + 0.12f * std::sin(kTau * 3 * f * t));
+// --- Feedback cues: short, bright, each its own shape ---
+
+// A tone of `f` Hz from `start` s for `len` s into `out`: sine with `bright` of a square added, a
+// 3 ms attack and a fade with time constant `decay`, ending softly at `len`.
+void Tone(std::vector<float>& out, int rate, float start, float len, float f, float level, float decay, float bright = 0,
+          float sweep_to = 0) {
+  const int i0 = int(start * rate), n = int(out.size());
+  const int i1 = std::min(n, i0 + int(len * rate));
+  float phase = 0;
+  for (int i = i0; i < i1; ++i) {
+    const float t = float(i - i0) / rate;
+    const float freq = sweep_to > 0 ? f + (sweep_to - f) * (t / len) : f;
+    phase += kTau * freq / rate;
+    float v = std::sin(phase);
+    if (bright > 0) v = v * (1 - bright) + (v >= 0 ? 0.6f : -0.6f) * bright;
+    const float env = std::min(1.0f, t / 0.003f) * std::exp(-t / decay) * std::min(1.0f, (len - t) / 0.015f);
+    out[i] += level * env * v;
+  }
+}
+
+// A bell: inharmonic partials over a fundamental, fading.
+void Bell(std::vector<float>& out, int rate, float start, float f, float level, float decay) {
+  const float partials[][2] = {{1, 1}, {2.0f, 0.5f}, {2.76f, 0.35f}, {5.4f, 0.18f}};
+  for (const auto& p : partials) Tone(out, rate, start, std::min(decay * 5, 1.5f), f * p[0], level * p[1], decay / p[0] * 1.5f);
+}
+
+// A burst of filtered noise.
+void Burst(std::vector<float>& out, int rate, float start, float len, float level, float cutoff, float decay, uint32_t seed) {
+  Noise noise{seed};
+  float low = 0;
+  const int i0 = int(start * rate), i1 = std::min(int(out.size()), i0 + int(len * rate));
+  for (int i = i0; i < i1; ++i) {
+    const float t = float(i - i0) / rate;
+    low += (noise.Next() - low) * cutoff;
+    out[i] += level * low * std::exp(-t / decay) * std::min(1.0f, (len - t) / 0.01f);
+  }
+}
+
+std::vector<float> MakeCue(platform::Feedback kind, int rate) {
+  using platform::Feedback;
+  std::vector<float> out;
+  auto length = [&](float seconds) { out.assign(size_t(seconds * rate), 0.0f); };
+  switch (kind) {
+    case Feedback::Kill:  // a low pop with a puff, and a small bright ping on top
+      length(0.42f);
+      Tone(out, rate, 0, 0.25f, 220, 0.9f, 0.06f, 0.2f, 55);
+      Burst(out, rate, 0, 0.3f, 0.9f, 0.25f, 0.05f, 11);
+      Tone(out, rate, 0.04f, 0.35f, Note(19), 0.35f, 0.08f);  // E6
+      break;
+    case Feedback::BossWin:  // a quick rising fanfare and a held, shimmering chord
+      length(1.3f);
+      for (int k = 0; k < 4; ++k) Tone(out, rate, k * 0.08f, 0.3f, Note(std::array<int, 4>{-2, 2, 5, 10}[k]), 0.5f, 0.12f, 0.3f);
+      for (int n : {10, 14, 17, 22}) Tone(out, rate, 0.32f, 0.95f, Note(n), 0.28f, 0.45f, 0.15f);  // G5 B5 D6 G6
+      Bell(out, rate, 0.32f, Note(22), 0.25f, 0.3f);
+      break;
+    case Feedback::Coin:  // two quick square-ish notes, up a fourth
+      length(0.32f);
+      Tone(out, rate, 0, 0.07f, Note(14), 0.6f, 0.2f, 0.5f);           // B5
+      Tone(out, rate, 0.065f, 0.25f, Note(19), 0.6f, 0.09f, 0.5f);     // E6
+      break;
+    case Feedback::Mission:  // a warm chord struck like a chime
+      length(0.75f);
+      for (int n : {3, 7, 10}) Bell(out, rate, 0, Note(n), 0.4f, 0.22f);   // C5 E5 G5
+      Bell(out, rate, 0.09f, Note(15), 0.35f, 0.2f);                        // C6
+      break;
+    case Feedback::Upgrade:  // a rising sweep that lands on a sparkle
+      length(0.34f);
+      Tone(out, rate, 0, 0.2f, 330, 0.7f, 0.3f, 0.25f, 990);
+      Bell(out, rate, 0.17f, Note(22), 0.3f, 0.06f);
+      break;
+    case Feedback::Equip:  // a short clack and a metallic ring
+      length(0.38f);
+      Burst(out, rate, 0, 0.04f, 1.2f, 0.6f, 0.008f, 23);
+      Bell(out, rate, 0.01f, 1180, 0.5f, 0.07f);
+      Tone(out, rate, 0, 0.12f, 140, 0.5f, 0.03f);
+      break;
+    case Feedback::ShopGrant:  // two bell dings and a run of sparkles
+      length(0.62f);
+      Bell(out, rate, 0, Note(15), 0.45f, 0.12f);       // C6
+      Bell(out, rate, 0.1f, Note(22), 0.45f, 0.14f);    // G6
+      for (int k = 0; k < 5; ++k) Tone(out, rate, 0.2f + k * 0.05f, 0.12f, Note(27 + 2 * k), 0.12f, 0.04f);
+      break;
+  }
+  return out;
+}
+
+// --- The music: 28 bars in four sections, about 67 s, joined at the ends ---
+
+// One voice of the music written into a circular buffer: a note running past the end goes on at
+// the start, so the loop's join is no different from any other moment.
+struct Score {
+  std::vector<float>& out;
+  int rate;
+  void Note(float start, float len, float f, float level, float attack, float decay, float harm, float vibrato = 0) {
+    const int n = int(out.size());
+    const int i0 = int(start * rate), count = int(len * rate);
+    float phase = 0;
+    for (int k = 0; k < count; ++k) {
+      const float t = float(k) / rate;
+      const float wobble = vibrato > 0 ? 1 + vibrato * std::sin(kTau * 5.0f * t) * std::min(1.0f, t / 0.3f) : 1;
+      phase += kTau * f * wobble / rate;
+      const float env = std::min(1.0f, t / attack) * std::exp(-t / decay) * std::min(1.0f, (len - t) / 0.06f);
+      const float v = std::sin(phase) + harm * std::sin(2 * phase) + harm * 0.4f * std::sin(3 * phase);
+      out[size_t((i0 + k) % n)] += level * env * v;
     }
-  };
-  const int melody[16] = {3, 5, 7, 10, 7, 5, 3, 0, 3, 7, 10, 12, 10, 7, 5, 3};  // C major pentatonic around C5
-  for (int b = 0; b < 16; ++b) add(b * beat, beat * 0.95f, Note(melody[b]), 0.5f, 0.6f);
-  const int bass[4] = {-21, -16, -14, -19};  // C3 F3 G3 D3
-  for (int bar = 0; bar < 4; ++bar) add(bar * 4 * beat, 4 * beat * 0.97f, Note(bass[bar]), 0.45f, 2.0f);
+  }
+  void Hat(float start, float level, uint32_t seed) {
+    const int n = int(out.size()), i0 = int(start * rate), count = int(0.06f * rate);
+    Noise noise{seed};
+    float prev = 0;
+    for (int k = 0; k < count; ++k) {
+      const float x = noise.Next(), high = x - prev;  // the noise's high part: a soft tick
+      prev = x;
+      out[size_t((i0 + k) % n)] += level * high * std::exp(-float(k) / rate / 0.012f);
+    }
+  }
+};
+
+std::vector<float> MakeMusic(int rate) {
+  const float beat = 0.6f, bar = 4 * beat;  // 100 beats a minute, four to the bar
+  // Chords as the semitones of their root from A4 and whether minor: C Am F G, and others.
+  struct Chord { int root; bool minor; };
+  const Chord C{-9, false}, Am{0, true}, F{-4, false}, G{-2, false}, Em{-5, true}, Dm{-7, true};
+  // A (8): home; B (8): the minor side; A' (8): home again, the tune varied; C (4): a turn back.
+  const std::vector<Chord> chords = {C, Am, F, G, C, Am, Dm, G,   Am, F, C, G, F, G, Em, Am,
+                                     C, Am, F, G, C, Em, F, G,    F, G, Em, G};
+  const int bars = int(chords.size());
+  std::vector<float> out(size_t(bars * bar * rate), 0.0f);
+  Score score{out, rate};
+  Noise pick{4242};
+  auto roll = [&](int m) { return int((pick.Next() + 1) * 0.5f * m) % m; };
+  for (int b = 0; b < bars; ++b) {
+    const Chord ch = chords[size_t(b)];
+    const float t0 = b * bar;
+    const int third = ch.minor ? 3 : 4;
+    const int tones[3] = {ch.root, ch.root + third, ch.root + 7};
+    const int section = b < 8 ? 0 : b < 16 ? 1 : b < 24 ? 2 : 3;
+    // Pad: the chord held softly through the bar, an octave below the tune.
+    for (int t : tones) score.Note(t0, bar * 1.02f, ::bombard::frontend::Note(t), 0.09f, 0.35f, 3.0f, 0.05f);
+    // Bass: root on beat 1, fifth on beat 3 (the B section walks on every beat).
+    const int bass_steps = section == 1 ? 4 : 2;
+    for (int k = 0; k < bass_steps; ++k) {
+      const int note = (k % 2 == 0) ? ch.root : ch.root + 7;
+      score.Note(t0 + k * bar / bass_steps, bar / bass_steps * 0.9f, ::bombard::frontend::Note(note - 12), 0.32f, 0.01f, 0.5f, 0.25f);
+    }
+    // Tune: chord tones and a passing note per beat, chosen from the section's own pattern; the
+    // last bar of each section rests on the root.
+    static const int kRhythm[4][8] = {
+        {1, 0, 1, 1, 1, 0, 1, 0}, {1, 1, 0, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 0, 1, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 0}};
+    const bool cadence = (b % 8 == 7) || b == bars - 1;
+    for (int e = 0; e < 8; ++e) {  // eighth notes
+      if (!kRhythm[section][e]) continue;
+      if (cadence && e > 2) break;
+      int note = cadence ? tones[0] + 12 : tones[roll(3)] + 12;
+      if (!cadence && e % 2 == 1 && roll(3) == 0) note += (roll(2) ? 2 : -1);  // a passing step
+      const float len = cadence ? bar * 0.7f : beat * 0.5f * (kRhythm[section][(e + 1) % 8] ? 0.9f : 1.8f);
+      const float level = section == 3 ? 0.16f : 0.2f;
+      score.Note(t0 + e * beat / 2, len, ::bombard::frontend::Note(note), level, 0.015f, 0.6f, 0.15f, 0.004f);
+    }
+    // A light tick on the off-beats, away in the quiet fourth section.
+    if (section != 3)
+      for (int k = 0; k < 4; ++k) score.Hat(t0 + k * beat + beat / 2, 0.12f, uint32_t(b * 4 + k + 1));
+  }
   Normalise(out, 0.22f);
   return out;
 }
 
+// The loudness of a clip where it is heard: the root mean square of its samples from the first to
+// the last one above 1 % of its peak (the silence a tail fades into does not count).
+float AudibleRms(const std::vector<float>& v) {
+  float peak = 0;
+  for (float x : v) peak = std::max(peak, std::fabs(x));
+  if (peak <= 0) return 0;
+  size_t first = 0, last = v.size();
+  while (first < v.size() && std::fabs(v[first]) < 0.01f * peak) ++first;
+  while (last > first && std::fabs(v[last - 1]) < 0.01f * peak) --last;
+  double sum = 0;
+  for (size_t i = first; i < last; ++i) sum += double(v[i]) * v[i];
+  return last > first ? float(std::sqrt(sum / double(last - first))) : 0;
+}
+
+// Every effect to the same loudness, so no clip stands out over the others; a clip whose peak that
+// would push past kMostPeak is held at it (a little quieter, well within the clips' 3 dB).
+void Balance(std::vector<float>& v) {
+  constexpr float kLoudness = 0.13f, kMostPeak = 0.95f;
+  const float rms = AudibleRms(v);
+  if (rms <= 0) return;
+  float gain = kLoudness / rms, peak = 0;
+  for (float x : v) peak = std::max(peak, std::fabs(x));
+  gain = std::min(gain, kMostPeak / peak);
+  for (float& x : v) x *= gain;
+}
+
 }  // namespace
+
+std::vector<float> SoundSynth::MakeEffect(const std::string& clip, int rate) {
+  const auto& impacts = ImpactNames();
+  for (size_t i = 0; i < impacts.size(); ++i)
+    if (impacts[i] == clip) return MakeImpact(kImpacts[i], rate, uint32_t(i + 1));
+  if (clip == "ButtonClick") return MakeClick(rate);
+  if (clip == "launchBomb") return MakeLaunch(rate);
+  if (clip == "GotchSound") return MakeDraw(rate);
+  for (int k = 0; k < platform::kFeedbackKinds; ++k)
+    if (clip == platform::FeedbackClip(platform::Feedback(k))) return MakeCue(platform::Feedback(k), rate);
+  return {};
+}
 
 const std::vector<std::string>& SoundSynth::ImpactNames() {
   static const std::vector<std::string> names = {"Stone", "rock", "Ton", "Bomb", "zr", "srt", "Bzr", "m1",
@@ -159,21 +343,21 @@ const std::vector<std::string>& SoundSynth::ImpactNames() {
 const std::vector<std::string>& SoundSynth::ClipNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v = ImpactNames();
-    for (const char* n : {"ButtonClick", "launchBomb", "GotchSound", "Music"}) v.push_back(n);
+    for (const char* n : {"ButtonClick", "launchBomb", "GotchSound"}) v.push_back(n);
+    for (int k = 0; k < platform::kFeedbackKinds; ++k) v.push_back(platform::FeedbackClip(platform::Feedback(k)));
+    v.push_back("Music");
     return v;
   }();
   return names;
 }
 
 std::vector<float> SoundSynth::Make(const std::string& clip, int rate) {
-  const auto& impacts = ImpactNames();
-  for (size_t i = 0; i < impacts.size(); ++i)
-    if (impacts[i] == clip) return MakeImpact(kImpacts[i], rate, uint32_t(i + 1));
-  if (clip == "ButtonClick") return MakeClick(rate);
-  if (clip == "launchBomb") return MakeLaunch(rate);
-  if (clip == "GotchSound") return MakeDraw(rate);
   if (clip == "Music") return MakeMusic(rate);
-  return {};
+  std::vector<float> out = MakeEffect(clip, rate);
+  Balance(out);
+  return out;
 }
+
+float SoundSynth::Loudness(const std::vector<float>& samples) { return AudibleRms(samples); }
 
 }  // namespace bombard::frontend
