@@ -2,6 +2,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "combat/FeedbackCue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -154,6 +155,7 @@ void Monster::DeathCheck() {
   DataController& dc = DataController::Instance();
   scene().Remove(&object());  // at the end of the frame; the rest still runs
   if (DieEffect) scene().Place(*DieEffect, object().WorldPosition(), object().WorldRotation());
+  CueAt(scene(), platform::Feedback::Kill, &object());
   const float c = scene().random().Range(0, 1001);
   const float threshold = dc.Coin_Random();
   if (c >= threshold - threshold * dc.RelicCoin_x()) {

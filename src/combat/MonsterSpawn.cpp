@@ -3,6 +3,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Damage_Spawn.h"
+#include "combat/FeedbackCue.h"
 #include "combat/Screens.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -116,6 +117,7 @@ void MonsterSpawn::Frame() {
       }
       SetLabelText(bosang, FormatGold(bosnagIndex));
       SetShown(Result, true);
+      CueAt(scene(), platform::Feedback::BossWin, Result);
       // A boss number that is no stage has no first clear to count (it would unlock a map unearned).
       if (ExactIndex(dc.Boss_Monster_Num(), 40) >= 0) {
         if (dc.Get(Family::First_Boss, dc.Boss_Monster_Num()) == 0) {

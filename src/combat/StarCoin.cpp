@@ -1,6 +1,7 @@
 #include "combat/StarCoin.h"
 
 #include "combat/ControlSwitch.h"
+#include "combat/FeedbackCue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
@@ -33,6 +34,7 @@ void StarCoin::Touch() {
   collected_ = true;
   DataController& dc = DataController::Instance();
   dc.Coin(dc.Coin() + 1);
+  CueAt(scene(), platform::Feedback::Coin, &object());
   ran = 0;
   if (object().image) object().image->enabled = false;
   SetButtonEnabled(button ? button : &object(), false);

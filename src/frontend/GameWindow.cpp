@@ -286,7 +286,8 @@ bool GameWindow::FrameTurn() {
   if (QuitRequested()) return false;
   if (engine_->scene()) {
     const uint64_t signature = scene_renderer_->Signature(*engine_->scene());
-    if (redraw_ || signature != drawn_signature_) {
+    // A flash drawn last time is put right by the next drawing, even when it was the last one.
+    if (redraw_ || signature != drawn_signature_ || scene_renderer_->overdrawn()) {
       Render();
       drawn_signature_ = signature;
       redraw_ = false;
@@ -318,6 +319,9 @@ void GameWindow::Step(float dt) {
   }
   ++frames_run_;
   engine_->RunFrame(dt);
+  feedback_.Update(dt);
+  feedback_.Add(audio_->TakeCues(), engine_->scene());
+  if (feedback_.active()) redraw_ = true;
   if (recorder_.is_open()) recorder_.Frame(dt);
   // A purchase the frame asked for shows its confirmation at once.
   purchase_overlay_->Update();
@@ -456,8 +460,16 @@ void GameWindow::Render() {
 #endif
   ++frames_drawn_;
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  DrawFeedback(true);
   DrawOverlay();
   scene_renderer_->Present();
+}
+
+void GameWindow::DrawFeedback(bool track) {
+  if (!feedback_.active()) return;
+  SDL_RenderSetScale(sdl_renderer_, scene_renderer_->scale(), scene_renderer_->scale());
+  feedback_.Draw(sdl_renderer_, track ? scene_renderer_.get() : nullptr);
+  SDL_RenderSetScale(sdl_renderer_, 1, 1);
 }
 
 void GameWindow::DrawOverlay() {
@@ -473,6 +485,7 @@ void GameWindow::DrawOverlay() {
 
 bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
   if (engine_->scene()) scene_renderer_->Draw(*engine_->scene());
+  DrawFeedback(true);
   DrawOverlay();
   *w = scene_renderer_->canvas_w();
   *h = scene_renderer_->canvas_h();
@@ -483,7 +496,9 @@ bool GameWindow::ReadFrame(std::vector<uint32_t>* pixels, int* w, int* h) {
 
 bool GameWindow::ReadFrameAndWholeRedraw(std::vector<uint32_t>* drawn, std::vector<uint32_t>* whole, int* w, int* h) {
   if (!ReadFrame(drawn, w, h) || !engine_->scene()) return false;
-  return scene_renderer_->DrawAside(*engine_->scene()) && scene_renderer_->ReadCanvas(whole, true);
+  if (!scene_renderer_->DrawAside(*engine_->scene())) return false;
+  DrawFeedback(false);  // the same flashes over the whole drawing
+  return scene_renderer_->ReadCanvas(whole, true);
 }
 
 bool GameWindow::Screenshot(const std::string& path, std::string* error) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/art/ArtBook.h"
+#include "frontend/FeedbackLayer.h"
 #include "frontend/MixerAudio.h"
 #include "frontend/PointerInput.h"
 #include "frontend/SceneRenderer.h"
@@ -106,6 +107,7 @@ class GameWindow {
   const VideoOverlay& video() const { return *overlay_; }
   platform::PurchaseService& purchases() { return *purchases_; }
   const PurchaseOverlay& purchase_panel() const { return *purchase_overlay_; }
+  const FeedbackLayer& feedback() const { return feedback_; }
   PointerInput& pointer() { return *pointer_; }
   TextEntry& text_entry() { return text_entry_; }
   SDL_Window* window() const { return window_; }
@@ -133,6 +135,8 @@ class GameWindow {
   void AfterFrame();
   // The video over the canvas, while one shows.
   void DrawOverlay();
+  // The feedback flashes over the scene; `track`: the renderer is told what they covered.
+  void DrawFeedback(bool track);
   // Shows the scene on the canvas it asked for (the portrait one unless it asked for another).
   void ApplyResolution(const platform::AppServices::Resolution& want);
   void ShowStoreNotice(const platform::StoreNotice& n);
@@ -158,6 +162,7 @@ class GameWindow {
   std::unique_ptr<VideoOverlay> overlay_;
   std::unique_ptr<platform::PurchaseService> purchases_;  // outlives the engine, as the ads do
   std::unique_ptr<PurchaseOverlay> purchase_overlay_;
+  FeedbackLayer feedback_;
   std::unique_ptr<platform::Engine> engine_;
   SessionRecorder recorder_;
   bool recording_started_ = false;

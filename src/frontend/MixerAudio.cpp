@@ -158,6 +158,11 @@ void MixerAudio::SetLevel(platform::Channel channel, float level) {
   ApplyVolume(channel);
 }
 
+int MixerAudio::MixerVolume(platform::Channel channel) const {
+  if (!open_) return -1;
+  return Mix_Volume(channel == platform::Channel::Music ? kMusicChannel : 1, -1);
+}
+
 void MixerAudio::ApplyVolume(platform::Channel channel) {
   if (!open_) return;
   const int v = MixLevel(OutputVolume(channel));

@@ -34,6 +34,9 @@ class MixerAudio : public platform::Audio {
   void SetVolume(platform::Channel channel, float volume) override;
   void SetMuted(platform::Channel channel, bool muted) override;
   void SetLevel(platform::Channel channel, float level) override;
+  // The mixer's own volume of `channel` now (0 to 128; the first effects channel stands for them
+  // all), -1 without an audio device.
+  int MixerVolume(platform::Channel channel) const;
 
  protected:
   void Output(platform::Channel channel, const std::string& clip, bool loop) override;

@@ -145,6 +145,10 @@ uint64_t SceneRenderer::Signature(const platform::Scene& scene) {
   return d.h;
 }
 
+void SceneRenderer::Overdrawn(float left, float top, float w, float h) {
+  if (w > 0 && h > 0) overdrawn_.push_back(Pixels(left, top, w, h));
+}
+
 SDL_Rect SceneRenderer::Pixels(float left, float top, float w, float h) const {
   const int x0 = int(std::lround(left * k_)), y0 = int(std::lround(top * k_));
   const int x1 = int(std::lround((left + w) * k_)), y1 = int(std::lround((top + h) * k_));
@@ -290,6 +294,12 @@ void SceneRenderer::DirtyRects(std::vector<SDL_Rect>* out) {
   }
   for (size_t i = 0; i < drawn_items_.size(); ++i)
     if (!kept[i]) mark(drawn_items_[i]);
+  for (const SDL_Rect& r : overdrawn_) {
+    Item drawn_over;
+    drawn_over.x0 = std::max(0, r.x), drawn_over.y0 = std::max(0, r.y);
+    drawn_over.x1 = std::min(canvas_w_, r.x + r.w), drawn_over.y1 = std::min(canvas_h_, r.y + r.h);
+    mark(drawn_over);
+  }
   // Runs of tiles along each row, a run joined with the one above when they span the same columns.
   out->clear();
   std::vector<size_t> open;  // runs of the row above, in `out`
@@ -344,6 +354,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, bool full) {
   if (full || full_next_) rects.push_back({0, 0, canvas_w_, canvas_h_});
   else DirtyRects(&rects);
   full_next_ = false;
+  overdrawn_.clear();
   bars_ = bars_ || rects.size() == 1 && rects[0].w == canvas_w_ && rects[0].h == canvas_h_;
   // What lies wholly under an opaque part of something drawn later is not drawn; a part of the
   // canvas under one opaque part is drawn from there on.
@@ -401,6 +412,7 @@ bool SceneRenderer::DrawAside(const platform::Scene& scene) {
   }
   const std::vector<Item> items = drawn_items_;
   const bool full_next = full_next_;
+  const std::vector<SDL_Rect> overdrawn = overdrawn_;
   const int64_t redrawn = redrawn_pixels_;
   const bool direct = direct_;
   const int out_w = out_w_, out_h = out_h_;
@@ -414,6 +426,7 @@ bool SceneRenderer::DrawAside(const platform::Scene& scene) {
   drawn_index_.clear();
   for (size_t i = 0; i < drawn_items_.size(); ++i) drawn_index_[drawn_items_[i].key] = i;
   full_next_ = full_next;
+  overdrawn_ = overdrawn;
   redrawn_pixels_ = redrawn;
   return true;
 }

@@ -48,6 +48,11 @@ class SceneRenderer {
   void Draw(const platform::Scene& scene, bool full = false);
   // The next Draw draws the whole canvas (something else was drawn over it).
   void Invalidate() { full_next_ = true; }
+  // The box (canvas pixels) was drawn over after the last Draw (a feedback flash): the next Draw
+  // draws it again from the scene.
+  void Overdrawn(float left, float top, float w, float h);
+  // Whether something was drawn over the canvas since the last Draw, which the next one puts right.
+  bool overdrawn() const { return !overdrawn_.empty(); }
   // The canvas: the scene at the window's own pixel size (the largest whole-canvas fit in the
   // renderer's output), kept between frames: a texture of its own, or null when it is drawn on the
   // window directly (the software renderer). Valid from the first Draw.
@@ -195,6 +200,7 @@ class SceneRenderer {
   int out_w_ = 0, out_h_ = 0;  // the window's pixels
   int logical_w_ = 0, logical_h_ = 0;  // the renderer's canvas scaling, set aside while drawing
   bool bars_ = true;          // the bars beside the canvas are to be drawn
+  std::vector<SDL_Rect> overdrawn_;  // window pixels on the canvas, drawn over since the last Draw
   bool full_next_ = true;
   std::vector<Item> items_, drawn_items_;
   std::unordered_map<uint64_t, size_t> drawn_index_;

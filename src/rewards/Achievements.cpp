@@ -5,6 +5,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "combat/FeedbackCue.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
 #include "state/Rounding.h"
@@ -130,6 +131,7 @@ void Achievements::bosang(int32_t what) {
     const MissionRow& m = kMissionTable[what];
     dc.Cash(dc.Cash() + m.reward);
     m.raise(dc, m.step);
+    CueAt(scene(), platform::Feedback::Mission, b);
   } else {
     HubNotify("업적달성 후 클릭해주세요.");
   }

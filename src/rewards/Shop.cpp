@@ -4,6 +4,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "combat/FeedbackCue.h"
 #include "platform/engine/Scene.h"
 #include "platform/store/SettingsStore.h"
 #include "state/DataController.h"
@@ -101,6 +102,8 @@ void Shop::Page_down() {
   }
 }
 
+void Shop::Granted() { CueAtFinger(scene(), platform::Feedback::ShopGrant, &object()); }
+
 template <class Grant>
 void Shop::OneTime(int slot, Grant grant) {
   platform::SettingsStore& store = scene().store();
@@ -109,6 +112,7 @@ void Shop::OneTime(int slot, Grant grant) {
   if (store.GetInt(SlotKey(slot), 0) == 1) return Refresh();
   grant(DataController::Instance());
   store.SetInt(SlotKey(slot), 1);
+  Granted();
   Refresh();
 }
 
@@ -118,6 +122,7 @@ void Shop::Priced(float price, Grant grant) {
   if (dc.Cash() >= price) {
     dc.Cash(dc.Cash() - price);
     grant(dc);
+    Granted();
     HubNotify(kBought);
   } else {
     HubNotify(kNoCrystals);
@@ -160,18 +165,21 @@ void Shop::ad_1() {
 void Shop::ad_2() {
   DataController& dc = DataController::Instance();
   dc.AutoTicket(dc.AutoTicket() + 100);
+  Granted();
   Refresh();
 }
 
 void Shop::ad_3() {
   DataController& dc = DataController::Instance();
   dc.DamageTicket(dc.DamageTicket() + 100);
+  Granted();
   Refresh();
 }
 
 void Shop::ad_4() {
   DataController& dc = DataController::Instance();
   dc.GoldTicket(dc.GoldTicket() + 100);
+  Granted();
   Refresh();
 }
 
@@ -184,11 +192,11 @@ static void AddCash(float n) {
   dc.Cash(dc.Cash() + n);
 }
 
-void Shop::Cash_1() { AddCash(450); }
-void Shop::Cash_2() { AddCash(850); }
-void Shop::Cash_3() { AddCash(1900); }
-void Shop::Cash_4() { AddCash(10500); }
-void Shop::Cash_5() { AddCash(23000); }
+void Shop::Cash_1() { AddCash(450), Granted(); }
+void Shop::Cash_2() { AddCash(850), Granted(); }
+void Shop::Cash_3() { AddCash(1900), Granted(); }
+void Shop::Cash_4() { AddCash(10500), Granted(); }
+void Shop::Cash_5() { AddCash(23000), Granted(); }
 
 void Shop::Gold_1() {
   const float b = Base();
@@ -214,7 +222,7 @@ static void AddCoin(float n) {
   dc.Coin(dc.Coin() + n);
 }
 
-void Shop::Coin_1() { AddCoin(20000); }
-void Shop::Coin_2() { AddCoin(10000); }
+void Shop::Coin_1() { AddCoin(20000), Granted(); }
+void Shop::Coin_2() { AddCoin(10000), Granted(); }
 
 }  // namespace bombard

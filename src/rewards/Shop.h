@@ -74,6 +74,8 @@ class Shop : public platform::Behaviour {
 
  private:
   // A one-time item: grants once per slot, however often it is called.
+  // The feedback of an item granted: a cue where the finger is (at the shop when none).
+  void Granted();
   template <class Grant>
   void OneTime(int slot, Grant grant);
   // A priced item: takes `price` crystals and grants, or tells the player crystals are short.

@@ -684,6 +684,23 @@ bool ScenarioSession::Expect(const Words& w) {
          *got = ScenarioValue::Int(s.headless_.audio.Heard(w[2].text));
          return true;
        }},
+      {"cues", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         for (int k = 0; k < platform::kFeedbackKinds; ++k)
+           if (w[2].text == platform::FeedbackClip(platform::Feedback(k))) {
+             *got = ScenarioValue::Int(s.headless_.audio.Cues(platform::Feedback(k)));
+             return true;
+           }
+         return s.Fail("unknown cue " + QuoteText(w[2].text) +
+                       " (Kill, BossWin, CoinPick, MissionClaim, UpgradeBuy, Equip, ShopGrant)");
+       }},
+      {"level", true, false,
+       [](Session& s, const Words& w, ScenarioValue* got) {
+         if (!Is(w[2], "effects") && !Is(w[2], "music")) return s.Fail("usage: expect level effects|music OP NUMBER");
+         *got = ScenarioValue::Number(
+             s.headless_.audio.Level(Is(w[2], "effects") ? platform::Channel::Effects : platform::Channel::Music));
+         return true;
+       }},
       {"muted", true, false,
        [](Session& s, const Words& w, ScenarioValue* got) {
          if (!Is(w[2], "effects") && !Is(w[2], "music")) return s.Fail("usage: expect muted effects|music OP true|false");

@@ -7,6 +7,7 @@
 #include "shell/Intro.h"
 #include "shell/MenuHighlight.h"
 #include "shell/Setting.h"
+#include "shell/SoundVolume.h"
 #include "shell/Statistics.h"
 #include "shell/UIManager.h"
 
@@ -20,5 +21,6 @@ void RegisterShellBehaviours() {
   platform::RegisterBehaviour<AffordCue>();
   platform::RegisterBehaviour<FirstGoals>();
   platform::RegisterBehaviour<Statistics>();
+  platform::RegisterBehaviour<SoundVolume>();
 }
 }  // namespace bombard

@@ -133,7 +133,8 @@ namespace {
 
 // Keys stored directly, outside the property table.
 // "Goal_Step": the new player's goals passed (the goal line under the currency bar).
-constexpr const char* kDirectKeys[] = {"agree", "Goal_Step"};
+// "Volume_Effects", "Volume_Music": the player's volume sliders, 0 to 1.
+constexpr const char* kDirectKeys[] = {"agree", "Goal_Step", "Volume_Effects", "Volume_Music"};
 constexpr const char* kDirectFamilies[] = {"shop_buy_check"};  // + a whole number in decimal
 
 bool AllDigits(std::string_view s) {

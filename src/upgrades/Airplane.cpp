@@ -4,6 +4,7 @@
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
 #include "combat/Drone.h"
+#include "combat/FeedbackCue.h"
 #include "platform/engine/Scene.h"
 #include "state/DataController.h"
 #include "state/GeneralText.h"
@@ -167,6 +168,7 @@ void Airplane::Select_bomb(int32_t what) {
   if (Has(Bomb_Damage, what) && dc.Get(Family::Bomb, float(what)) >= 1) {
     dc.Bomb_Num(what);
     dc.BombDamage_x(Bomb_Damage[what]);
+    CueAtFinger(scene(), platform::Feedback::Equip, &object());
   } else {
     HubNotify(kNoBombs);
   }
@@ -224,6 +226,7 @@ void Airplane::Select_Airplane(int32_t what) {
     HideAirplanes();
     if (bombSpawn && Has(speed, what)) bombSpawn->SpeedChange(speed[what]);
     if (Has(gold, what)) dc.Gold_x(gold[what]);
+    CueAtFinger(scene(), platform::Feedback::Equip, &object());
     Refresh();
   } else {
     HubNotify(kNoAirplanes);

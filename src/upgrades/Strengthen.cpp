@@ -2,6 +2,7 @@
 
 #include "combat/CombatTextManage.h"
 #include "combat/ControlSwitch.h"
+#include "combat/FeedbackCue.h"
 #include "state/DataController.h"
 #include "state/FormatGold.h"
 #include "state/GeneralText.h"
@@ -177,7 +178,7 @@ bool Strengthen::Pay(float price) {
 
 void Strengthen::Upgrade(const Line& line) {
   HubClick();
-  Step(line);
+  if (Step(line)) Bought(line);
   Refresh();
 }
 
@@ -217,6 +218,10 @@ bool Strengthen::Step(const Line& line) {
   return paid;
 }
 
+void Strengthen::Bought(const Line& line) {
+  CueAtFinger(scene(), platform::Feedback::Upgrade, line.control ? this->*line.control : nullptr);
+}
+
 int32_t Strengthen::UpgradeTimes(int32_t index, int32_t times) {
   if (index < 0 || index >= kLineCount) return 0;
   const Line& line = kLines[index];
@@ -231,6 +236,7 @@ int32_t Strengthen::UpgradeTimes(int32_t index, int32_t times) {
     if (line.control && this->*line.control && !(this->*line.control)->active_self()) break;  // capped
     if (dc.Gold() < dc.Number(line.price)) break;
   }
+  if (bought > 0) Bought(line);
   Refresh();
   return bought;
 }

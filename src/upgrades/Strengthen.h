@@ -105,6 +105,8 @@ class Strengthen : public BadgeScreen {
   void Upgrade(const Line& line);
   // The attempt without its click and redraw: pays and raises the line, or says gold is short.
   bool Step(const Line& line);
+  // The feedback of a press that bought at least one step of `line`, where the finger pressed.
+  void Bought(const Line& line);
   void Grow(const Line& line);
 };
 

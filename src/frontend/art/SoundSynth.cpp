@@ -223,14 +223,27 @@ struct Score {
   void Note(float start, float len, float f, float level, float attack, float decay, float harm, float vibrato = 0) {
     const int n = int(out.size());
     const int i0 = int(start * rate), count = int(len * rate);
-    float phase = 0;
+    // The tone by rotation (one sine and cosine a sample), its harmonics from the angle formulas,
+    // the fade by a factor a sample: a minute of music is made in a few tenths of a second.
+    double c = 1, sn = 0;
+    const double step = kTau * double(f) / rate;
+    const double cs = std::cos(step), ss = std::sin(step);
+    const float fade = std::exp(-1.0f / (decay * rate));
+    float env_decay = 1;
     for (int k = 0; k < count; ++k) {
       const float t = float(k) / rate;
-      const float wobble = vibrato > 0 ? 1 + vibrato * std::sin(kTau * 5.0f * t) * std::min(1.0f, t / 0.3f) : 1;
-      phase += kTau * f * wobble / rate;
-      const float env = std::min(1.0f, t / attack) * std::exp(-t / decay) * std::min(1.0f, (len - t) / 0.06f);
-      const float v = std::sin(phase) + harm * std::sin(2 * phase) + harm * 0.4f * std::sin(3 * phase);
-      out[size_t((i0 + k) % n)] += level * env * v;
+      double sv = sn, cv = c;
+      if (vibrato > 0) {  // a slow wobble of the pitch: the phase moved by a small sine
+        const double wob = vibrato * std::min(1.0f, t / 0.3f) * std::sin(kTau * 5.0f * t) * 30.0;
+        const double cw = std::cos(wob), sw = std::sin(wob);
+        sv = sn * cw + c * sw, cv = c * cw - sn * sw;
+      }
+      const float s1 = float(sv), s2 = float(2 * sv * cv), s3 = 3 * s1 - 4 * s1 * s1 * s1;
+      const float env = std::min(1.0f, t / attack) * env_decay * std::min(1.0f, (len - t) / 0.06f);
+      out[size_t((i0 + k) % n)] += level * env * (s1 + harm * s2 + harm * 0.4f * s3);
+      env_decay *= fade;
+      const double nc = c * cs - sn * ss, ns = sn * cs + c * ss;
+      c = nc, sn = ns;
     }
   }
   void Hat(float start, float level, uint32_t seed) {

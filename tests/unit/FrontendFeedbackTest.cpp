@@ -1,0 +1,161 @@
+// Feedback the player sees and hears: the flashes of the cues over the window, and the volume
+// sliders of the settings screen reaching the mixer.
+#include <SDL2/SDL_mixer.h>
+
+#include "FrontendFixture.h"
+#include "combat/Monster.h"
+#include "shell/SoundVolume.h"
+
+namespace bombard::frontend {
+namespace {
+
+// A step of a slider moved with the mouse changes the stored key and the mixer's volume at once;
+// the rules' full-volume plays leave it there; a new window on the same store starts at it.
+TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    game_.reset();
+    fs::remove_all(dir_ / "progress.db");
+    OpenPlaying(w, h);
+    Frames(30);  // the clips are made in the background; the music starts when they are
+    ASSERT_TRUE(game_->audio().available()) << game_->audio().problem();
+    for (int i = 0; i < 200 && game_->audio().MixerVolume(platform::Channel::Music) < 0; ++i) Frames(1);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), MIX_MAX_VOLUME);
+    // The settings screen, through the sub-menu as a player opens it.
+    if (!ControlFor("MainMenuOpen", 7)) Click(*ControlFor("SubMenuopcl"), w);
+    ASSERT_TRUE(ControlFor("MainMenuOpen", 7));
+    Click(*ControlFor("MainMenuOpen", 7), w);
+    Frames(30);
+    SoundVolume* volume = Scene().Find<SoundVolume>();
+    ASSERT_TRUE(volume);
+    ASSERT_EQ(volume->EffectsSteps.size(), 11u);
+    LookAt("volume-settings", w);
+
+    Click(*volume->EffectsSteps[3], w);
+    EXPECT_FLOAT_EQ(game_->store().GetFloat(SoundVolume::kEffectsKey, -1), 0.3f);
+    EXPECT_FLOAT_EQ(game_->audio().Level(platform::Channel::Effects), 0.3f);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Effects), 38);  // 0.3 of 128
+    EXPECT_EQ(volume->EffectsText->label->text, "효과음 30%");
+    // A bomb: the rules set the effects to full volume for its sounds; the slider still holds.
+    PressKey(SDLK_SPACE);
+    Frames(5);
+    EXPECT_FLOAT_EQ(game_->audio().Volume(platform::Channel::Effects), 1.0f);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Effects), 38);
+
+    Click(*volume->MusicSteps[5], w);
+    EXPECT_FLOAT_EQ(game_->store().GetFloat(SoundVolume::kMusicKey, -1), 0.5f);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), 64);
+    // The music switch still mutes; turned back on, the music comes back at the slider's level.
+    Click(*ControlFor("BackGroundSound"), w);
+    EXPECT_TRUE(game_->audio().Muted(platform::Channel::Music));
+    Click(*ControlFor("BackGroundSound"), w);
+    EXPECT_FALSE(game_->audio().Muted(platform::Channel::Music));
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), 64);
+    Frames(30);
+    LookAt("volume-moved", w);
+
+    // After a restart, from the intro on.
+    game_.reset();
+    Open(1, "", w, h);
+    std::string error;
+    ASSERT_TRUE(game_->LoadScene("Intro", &error)) << error;
+    for (int i = 0; i < 200 && game_->audio().MixerVolume(platform::Channel::Music) < 0; ++i) Frames(1);
+    EXPECT_FLOAT_EQ(game_->audio().Level(platform::Channel::Effects), 0.3f);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), 64);
+    EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Effects), 38);
+  }
+}
+
+// Pixels of roughly `c` (each channel within 40) inside a canvas box of the frame.
+int Near(const std::vector<uint32_t>& pixels, int w, int h, const ScreenBox& b, int r, int g, int bl) {
+  struct {
+    const std::vector<uint32_t>& pixels;
+    int w, h;
+  } f{pixels, w, h};
+  const double k = double(f.w) / kCanvasW;
+  int n = 0;
+  for (int y = std::max(0, int(b.top() * k)); y < int((b.top() + b.h) * k) && y < f.h; ++y)
+    for (int x = std::max(0, int(b.left() * k)); x < int((b.left() + b.w) * k) && x < f.w; ++x) {
+      const uint32_t p = f.pixels[size_t(y) * f.w + x];
+      n += std::abs(Channel(p, 16) - r) < 40 && std::abs(Channel(p, 8) - g) < 40 && std::abs(Channel(p, 0) - bl) < 40;
+    }
+  return n;
+}
+
+// An upgrade bought flashes its green chevrons over its line and a kill its orange burst where the
+// monster fell; when the flash is over, drawing only what changed leaves exactly the pixels of a
+// whole drawing (nothing of the flash stays behind).
+TEST_F(FrontendTest, ActionsThatPayOffFlashAndTheFlashLeavesNothingBehind) {
+  for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    game_.reset();
+    fs::remove_all(dir_ / "progress.db");
+    OpenPlaying(w, h);
+    auto NearIn = [&](const ScreenBox& b, int r, int g, int bl) {
+      const Frame f = Draw();
+      return Near(f.pixels, f.w, f.h, b, r, g, bl);
+    };
+    game_->store().SetFloat("Gold", 1e6f);
+    Click(*ControlFor("MainMenuOpen", 0), w);
+    Frames(30);
+    GameObject* line = Scene().FindPath("Canvas/Menu/Strengthen/Lines/DamageLine/DamageButton");
+    ASSERT_TRUE(line);
+    ScreenBox around = ScreenLayout::BoxOf(*line);
+    around.h += 200;
+    around.cy -= 80;
+    const int before = NearIn(around, 140, 255, 160);
+    Click(*line, w);
+    EXPECT_GE(game_->feedback().live(), 1u);
+    Frames(4);
+    EXPECT_GT(NearIn(around, 140, 255, 160), before + 100) << "no green chevrons over the line";
+    LookAt("feedback-upgrade", w);
+    Frames(int(FeedbackLayer::Duration(platform::Feedback::Upgrade) / kStep) + 2);
+    EXPECT_EQ(game_->feedback().live(), 0u);
+    std::vector<uint32_t> drawn, whole;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(game_->ReadFrameAndWholeRedraw(&drawn, &whole, &fw, &fh));
+    EXPECT_TRUE(drawn == whole) << "the flash left pixels behind";
+    Click(*ControlFor("MainMenuOpen", 0), w);  // closes the panel
+    Frames(30);
+
+    // A kill on the open field.
+    Monster* monster = Scene().Find<Monster>();
+    ASSERT_TRUE(monster && monster->Hp_Bar && monster->Hp_Bar->slider);
+    monster->Hp_Bar->slider->SetValue(1);
+    const ScreenBox at = ScreenLayout::BoxOf(monster->object());
+    PressKey(SDLK_SPACE);
+    bool flashed = false;
+    for (int i = 0; i < 120 && !flashed; ++i) {
+      Frames(1);
+      flashed = game_->feedback().live() > 0;
+    }
+    ASSERT_TRUE(flashed) << "the kill gave no flash; kills cued: " << game_->audio().Cues(platform::Feedback::Kill)
+                         << ", the field shows there: " << FeedbackLayer::FieldShowsAt(Scene(), at.cx, at.cy);
+    Frames(3);
+    ScreenBox burst = at;
+    burst.w = burst.h = 220;
+    EXPECT_GT(NearIn(burst, 255, 170, 60), 50) << "no orange burst where the monster fell";
+    LookAt("feedback-kill", w);
+    Frames(40);
+    ASSERT_TRUE(game_->ReadFrameAndWholeRedraw(&drawn, &whole, &fw, &fh));
+    EXPECT_TRUE(drawn == whole) << "the kill's flash left pixels behind";
+  }
+}
+
+// Where a panel covers the field, a kill there flashes nothing (it would show through the panel).
+TEST_F(FrontendTest, AFieldFlashIsNotDrawnOverAPanel) {
+  OpenPlaying(int(kCanvasW), int(kCanvasH));
+  Monster* monster = Scene().Find<Monster>();
+  ASSERT_TRUE(monster);
+  const ScreenBox at = ScreenLayout::BoxOf(monster->object());
+  EXPECT_TRUE(FeedbackLayer::FieldShowsAt(Scene(), at.cx, at.cy));
+  Click(*ControlFor("MainMenuOpen", 4));  // the relic screen covers the field
+  Frames(30);
+  EXPECT_FALSE(FeedbackLayer::FieldShowsAt(Scene(), at.cx, at.cy));
+  game_->audio().Cue(platform::Feedback::Kill, at.cx, at.cy);
+  Frames(1);
+  EXPECT_EQ(game_->feedback().live(), 0u);
+}
+
+}  // namespace
+}  // namespace bombard::frontend
