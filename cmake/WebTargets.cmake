@@ -61,11 +61,33 @@ add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE
   COMMAND node --no-experimental-fetch $<TARGET_FILE:page_icons> ${CMAKE_CURRENT_BINARY_DIR}/icons
   DEPENDS page_icons COMMENT "The page's icons")
 
+# The program's files compressed as the page's server sends them (tools/web/serve.mjs): gzip and
+# brotli copies beside each, made once per build of the program.
+set(BOMBARD_WEB_COMPRESSED)
+set(BOMBARD_WEB_COMPRESSED_IN_PAGE)
+set(BOMBARD_WEB_COMPRESSED_OUTPUTS)
+foreach(file bombard.js bombard.wasm bombard.data)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.gz ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.br
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs ${CMAKE_CURRENT_BINARY_DIR}/${file}
+      ${CMAKE_CURRENT_BINARY_DIR}/compressed
+    DEPENDS bombard ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs
+    COMMENT "The page's ${file}, compressed" VERBATIM)
+  list(APPEND BOMBARD_WEB_COMPRESSED compressed/${file}.gz compressed/${file}.br)
+  list(APPEND BOMBARD_WEB_COMPRESSED_IN_PAGE page/${file}.gz page/${file}.br)
+  list(APPEND BOMBARD_WEB_COMPRESSED_OUTPUTS ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.br)
+endforeach()
+
+# The copies are made after the files they stand for, so that the server finds them no older.
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${BOMBARD_WEB_FILES} ${CMAKE_CURRENT_BINARY_DIR}/page
   COMMAND ${CMAKE_COMMAND} -E copy bombard.js bombard.wasm bombard.worker.js bombard.data
     icons/icon-192.png icons/icon-512.png ${CMAKE_CURRENT_BINARY_DIR}/page/
+  COMMAND ${CMAKE_COMMAND} -E copy ${BOMBARD_WEB_COMPRESSED} ${CMAKE_CURRENT_BINARY_DIR}/page/
+  COMMAND ${CMAKE_COMMAND} -E touch ${BOMBARD_WEB_COMPRESSED_IN_PAGE}
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-512.png
+    ${BOMBARD_WEB_COMPRESSED_OUTPUTS}
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   COMMENT "The page in ${CMAKE_CURRENT_BINARY_DIR}/page")
 add_dependencies(web_page bombard)

@@ -126,12 +126,14 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_import(const char* path) {
   return message.c_str();
 }
 
-// What the browser test reads of the running game: "scene" (the scene's name), "number KEY" (a
-// stored value, "absent" while the key is not stored), "control OP [ARG]" (the middle of the visible control that calls OP, in the
-// page's pixels, "x y"; empty when there is none), "drawn" (the scenes drawn, oldest first, each
-// "NAME FIRST_MS LAST_MS" with ";" between: when its first and last frames were drawn, in ms since
-// the page's navigation), "heap" (the bytes the program holds from its allocator), "turns" (how
-// long each turn since the last such question took, in ms, with spaces between).
+// What the browser test reads of the running game: "scene" (the scene's name), "frames" (the
+// frames run and the frames drawn so far, "RUN DRAWN"), "number KEY" (a stored value, "absent"
+// while the key is not stored), "control OP [ARG]" (the middle of the visible control that calls
+// OP, in the page's pixels, "x y"; empty when there is none), "drawn" (the scenes drawn, oldest
+// first, each "NAME FIRST_MS LAST_MS" with ";" between: when its first and last frames were
+// drawn, in ms since the page's navigation), "heap" (the bytes the program holds from its
+// allocator), "turns" (how long each turn since the last such question took, in ms, with spaces
+// between).
 EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
   static std::string answer;
   answer.clear();
@@ -147,6 +149,8 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
     answer = std::to_string(mallinfo().uordblks);
   } else if (q == "scene") {
     answer = game->engine().scene()->name();
+  } else if (q == "frames") {
+    answer = std::to_string(game->frames_run()) + " " + std::to_string(game->frames_drawn());
   } else if (q.rfind("number ", 0) == 0) {
     bombard::platform::SettingsStore& store = game->store();
     const auto key = store.Key(q.substr(7));

@@ -53,7 +53,12 @@ var Module = {
       Module.removeRunDependency("bombard-data");
     });
   }],
-  onRuntimeInitialized: () => { started = true; },
+  onRuntimeInitialized: () => {
+    started = true;
+    // The service worker keeps its copy of the files only now that the page has them: its
+    // requests are then answered "not modified", not sent the whole game a second time.
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+  },
   bombardEnded: (error) => {
     ended = true;
     persist().then(() => say(error ? "게임을 시작할 수 없습니다.\n" + error : "게임이 종료되었습니다."));
@@ -149,7 +154,6 @@ upload.addEventListener("change", async () => {
 });
 
 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
 
 function start() {
   const script = document.createElement("script");
