@@ -1,9 +1,11 @@
 # The browser build's targets: the page's program (bombard.js, .wasm, .worker.js, .data), the
 # scenario runner under node, and their tests.
 set(BOMBARD_WEB_FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/frontend/web/page)
-# The page's fonts: subsets of the system's Nanum fonts to the characters of the game's data and
-# source, ASCII, and all the Hangul an input field can produce (tools/web/font_chars.py). Hinting
-# is dropped: the game draws with light hinting, which FreeType works out itself.
+# The page's fonts: subsets of the system's Nanum fonts. The ones loaded with the game hold the
+# characters of the game's data and source, ASCII and the Hangul letters; the whole ones add every
+# Hangul syllable (what a player may type) and are fetched by the page when a text first needs
+# them (tools/web/font_chars.py). Hinting is dropped: the game draws with light hinting, which
+# FreeType works out itself.
 find_program(BOMBARD_PYFTSUBSET pyftsubset REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(BOMBARD_SYSTEM_FONTS /usr/share/fonts/truetype/nanum)
@@ -11,18 +13,32 @@ set(BOMBARD_WEB_FONTS ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 file(GLOB_RECURSE BOMBARD_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.json
   ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
 set(BOMBARD_FONT_FILES)
-foreach(face NanumGothic NanumGothicBold)
-  add_custom_command(OUTPUT ${BOMBARD_WEB_FONTS}/${face}.ttf
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${BOMBARD_WEB_FONTS}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${CMAKE_CURRENT_SOURCE_DIR}
-      > ${BOMBARD_WEB_FONTS}/${face}.chars
-    COMMAND ${BOMBARD_PYFTSUBSET} ${BOMBARD_SYSTEM_FONTS}/${face}.ttf --text-file=${BOMBARD_WEB_FONTS}/${face}.chars
-      --no-hinting --output-file=${BOMBARD_WEB_FONTS}/${face}.ttf
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${BOMBARD_TEXT_SOURCES}
-    COMMENT "The page's font ${face}" VERBATIM)
-  list(APPEND BOMBARD_FONT_FILES ${BOMBARD_WEB_FONTS}/${face}.ttf)
+set(BOMBARD_WHOLE_FONT_FILES)
+foreach(set_name first whole)
+  if(set_name STREQUAL "whole")
+    set(folder ${BOMBARD_WEB_FONTS}/whole)
+    set(flag --whole)
+  else()
+    set(folder ${BOMBARD_WEB_FONTS})
+    set(flag)
+  endif()
+  foreach(face NanumGothic NanumGothicBold)
+    add_custom_command(OUTPUT ${folder}/${face}.ttf
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${flag} ${CMAKE_CURRENT_SOURCE_DIR}
+        > ${folder}/${face}.chars
+      COMMAND ${BOMBARD_PYFTSUBSET} ${BOMBARD_SYSTEM_FONTS}/${face}.ttf --text-file=${folder}/${face}.chars
+        --no-hinting --output-file=${folder}/${face}.ttf
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/font_chars.py ${BOMBARD_TEXT_SOURCES}
+      COMMENT "The page's font ${face} (${set_name})" VERBATIM)
+    if(set_name STREQUAL "whole")
+      list(APPEND BOMBARD_WHOLE_FONT_FILES ${folder}/${face}.ttf)
+    else()
+      list(APPEND BOMBARD_FONT_FILES ${folder}/${face}.ttf)
+    endif()
+  endforeach()
 endforeach()
-add_custom_target(web_fonts DEPENDS ${BOMBARD_FONT_FILES})
+add_custom_target(web_fonts DEPENDS ${BOMBARD_FONT_FILES} ${BOMBARD_WHOLE_FONT_FILES})
 
 set(BOMBARD_WEB_COMMON_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=1MB
@@ -63,31 +79,36 @@ add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE
 
 # The program's files compressed as the page's server sends them (tools/web/serve.mjs): gzip and
 # brotli copies beside each, made once per build of the program.
-set(BOMBARD_WEB_COMPRESSED)
-set(BOMBARD_WEB_COMPRESSED_IN_PAGE)
 set(BOMBARD_WEB_COMPRESSED_OUTPUTS)
-foreach(file bombard.js bombard.wasm bombard.data)
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.gz ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.br
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
-    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs ${CMAKE_CURRENT_BINARY_DIR}/${file}
-      ${CMAKE_CURRENT_BINARY_DIR}/compressed
-    DEPENDS bombard ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs
+foreach(file bombard.js bombard.wasm bombard.data fonts/whole/NanumGothic.ttf fonts/whole/NanumGothicBold.ttf)
+  get_filename_component(name ${file} NAME)
+  get_filename_component(dir ${file} DIRECTORY)
+  string(REGEX REPLACE "^fonts/whole" "fonts" page_dir "${dir}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/compressed/${page_dir})
+  if(dir STREQUAL "")
+    set(source_dep bombard)
+  else()
+    set(source_dep ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  endif()
+  add_custom_command(OUTPUT ${out}/${name}.gz ${out}/${name}.br
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs ${CMAKE_CURRENT_BINARY_DIR}/${file} ${out}
+    DEPENDS ${source_dep} ${CMAKE_CURRENT_SOURCE_DIR}/tools/web/compress.mjs
     COMMENT "The page's ${file}, compressed" VERBATIM)
-  list(APPEND BOMBARD_WEB_COMPRESSED compressed/${file}.gz compressed/${file}.br)
-  list(APPEND BOMBARD_WEB_COMPRESSED_IN_PAGE page/${file}.gz page/${file}.br)
-  list(APPEND BOMBARD_WEB_COMPRESSED_OUTPUTS ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.gz
-    ${CMAKE_CURRENT_BINARY_DIR}/compressed/${file}.br)
+  list(APPEND BOMBARD_WEB_COMPRESSED_OUTPUTS ${out}/${name}.gz ${out}/${name}.br)
 endforeach()
 
-# The copies are made after the files they stand for, so that the server finds them no older.
+# The compressed copies are copied after the files they stand for, so that the server finds them
+# no older (it sends a copy only then).
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${BOMBARD_WEB_FILES} ${CMAKE_CURRENT_BINARY_DIR}/page
   COMMAND ${CMAKE_COMMAND} -E copy bombard.js bombard.wasm bombard.worker.js bombard.data
     icons/icon-192.png icons/icon-512.png ${CMAKE_CURRENT_BINARY_DIR}/page/
-  COMMAND ${CMAKE_COMMAND} -E copy ${BOMBARD_WEB_COMPRESSED} ${CMAKE_CURRENT_BINARY_DIR}/page/
-  COMMAND ${CMAKE_COMMAND} -E touch ${BOMBARD_WEB_COMPRESSED_IN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/page/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${BOMBARD_WHOLE_FONT_FILES} ${CMAKE_CURRENT_BINARY_DIR}/page/fonts/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory compressed ${CMAKE_CURRENT_BINARY_DIR}/page
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-192.png ${CMAKE_CURRENT_BINARY_DIR}/icons/icon-512.png
-    ${BOMBARD_WEB_COMPRESSED_OUTPUTS}
+    ${BOMBARD_WEB_COMPRESSED_OUTPUTS} ${BOMBARD_WHOLE_FONT_FILES}
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   COMMENT "The page in ${CMAKE_CURRENT_BINARY_DIR}/page")
 add_dependencies(web_page bombard)

@@ -133,6 +133,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const FrontendConfig& config, std::
   const std::string fonts = FontDir();
   w->text_ = TextRenderer::Open(w->sdl_renderer_, fonts + "/NanumGothic.ttf", fonts + "/NanumGothicBold.ttf", error);
   if (!w->text_) return nullptr;
+  if (const std::string whole = w->app_->WholeFontFolder(); !whole.empty())
+    w->text_->SetWholeFonts(whole + "/NanumGothic.ttf", whole + "/NanumGothicBold.ttf",
+                            [app = w->app_.get()] { return app->WholeFontsReady(); });
 
   w->art_.StartPainting();  // in the background: each picture is waited for when first drawn
   w->scene_renderer_ = std::make_unique<SceneRenderer>(w->sdl_renderer_, w->text_.get(), config.canvas_texture);
@@ -391,6 +394,10 @@ void GameWindow::AfterFrame() {
   if (engine_->scene() && engine_->scene()->name() == "Intro" && engine_->scene()->Time() > 0.1)
     engine_->Prepare("SampleScene");
   audio_->Poll();
+  if (text_->PollWholeFonts()) {  // text drawn with characters missing is drawn again, whole
+    redraw_ = true;
+    scene_renderer_->Invalidate();
+  }
   const platform::AppServices::Resolution& want = app_->RequestedResolution();
   if (want.w != applied_.w || want.h != applied_.h || want.full_screen != applied_.full_screen) ApplyResolution(want);
   UpdateBanner();

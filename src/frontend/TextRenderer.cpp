@@ -93,6 +93,58 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer, const s
   return t;
 }
 
+void TextRenderer::SetWholeFonts(const std::string& regular, const std::string& bold, std::function<bool()> ready) {
+  whole_regular_ = regular;
+  whole_bold_ = bold;
+  whole_ready_ = std::move(ready);
+  cut_ = true;
+}
+
+bool TextRenderer::Covers(TTF_Font* font, const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    uint32_t c = *p;
+    int more = c < 0x80 ? 0 : c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
+    if (more < 0) return false;  // not UTF-8: drawn as it comes, by the whole faces
+    c &= more == 0 ? 0x7f : (0x3f >> more);
+    if (end - p <= more) return false;
+    for (int i = 1; i <= more; ++i) c = (c << 6) | (p[i] & 0x3f);
+    p += more + 1;
+    if (c >= 0x20 && !TTF_GlyphIsProvided32(font, c)) return false;
+  }
+  return true;
+}
+
+TextRenderer::Fonts& TextRenderer::FontsFor(const std::string& text, bool* lacking) {
+  *lacking = false;
+  if (!whole_ready_ || Covers(fonts_.regular, text)) return fonts_;
+  if (whole_.regular) return whole_;
+  whole_wanted_ = true;
+  *lacking = true;
+  return fonts_;
+}
+
+bool TextRenderer::PollWholeFonts() {
+  if (!whole_wanted_ || whole_.regular || !whole_ready_ || !whole_ready_()) return false;
+  whole_wanted_ = false;
+  if (!whole_.Open(whole_regular_, whole_bold_)) {
+    whole_.Close();
+    whole_ready_ = nullptr;  // text keeps the first faces; no second try
+    return false;
+  }
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.lacking) {
+      if (it->second.drawn.texture) SDL_DestroyTexture(it->second.drawn.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  fits_.clear();
+  return true;
+}
+
 TextRenderer::~TextRenderer() {
   for (auto& [key, e] : cache_)
     if (e.drawn.texture) SDL_DestroyTexture(e.drawn.texture);
@@ -100,6 +152,7 @@ TextRenderer::~TextRenderer() {
     if (a.rendered.surface) SDL_FreeSurface(a.rendered.surface);
   fonts_.Close();
   ahead_fonts_.Close();
+  whole_.Close();
 }
 
 std::vector<TextRenderer::Piece> TextRenderer::Split(const std::vector<TextRun>& runs) {
@@ -183,10 +236,11 @@ TextRenderer::Layout TextRenderer::BestLayout(Fonts& fonts, const std::string& t
 TextFit TextRenderer::Fit(const std::string& text, float size, float box_w, float box_h, float scale) {
   const std::string key = Key(text, size, box_w, box_h, scale);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
-  const Layout l = BestLayout(fonts_, text, platform::Color::White(), size, box_w, box_h, scale);
+  bool lacking = false;
+  const Layout l = BestLayout(FontsFor(text, &lacking), text, platform::Color::White(), size, box_w, box_h, scale);
   const TextFit fit{l.size, int(l.lines.size()), l.width, l.height, l.fits};
   if (fits_.size() > 4096) fits_.clear();
-  fits_[key] = fit;
+  if (!lacking) fits_[key] = fit;
   return fit;
 }
 
@@ -235,6 +289,7 @@ void TextRenderer::RenderAhead(const std::vector<Request>& requests) {
   if (!ahead_fonts_.regular || !ahead_fonts_.bold) return;
   for (const Request& r : requests) {
     if (r.text.empty() || r.size <= 0) continue;
+    if (cut_ && !Covers(ahead_fonts_.regular, r.text)) continue;  // for the whole faces, on the renderer's thread
     const std::string key = CacheKey(r.text, r.color, r.size, r.box_w, r.box_h, r.align, r.scale);
     {
       std::lock_guard<std::mutex> lock(ahead_mutex_);
@@ -270,7 +325,7 @@ const TextRenderer::Drawn& TextRenderer::Get(const std::string& text, platform::
       ready = true;
     }
   }
-  if (!ready) made = Render(fonts_, text, color, size, box_w, box_h, align, scale);
+  if (!ready) made = Render(FontsFor(text, &e.lacking), text, color, size, box_w, box_h, align, scale);
   e.drawn.fit = made.fit;
   if (!made.surface) return e.drawn;
   e.drawn.texture = SDL_CreateTextureFromSurface(renderer_, made.surface);

@@ -3,6 +3,7 @@
 // font), renders it with its colour markup and caches the result, since rendering a label costs far
 // more than drawing it. Use from the thread that owns the renderer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,16 @@ class TextRenderer {
   // Ends a frame: forgets textures not drawn for a few seconds.
   void EndFrame();
 
+  // Faces with every character, for text the first faces lack (where those are cut down to the
+  // game's own characters, as the page's are). `ready` says whether their files are there yet; it
+  // is first asked once a text needs them (it may then go and get them), and until they come such
+  // text is drawn with the first faces, missing characters and all.
+  void SetWholeFonts(const std::string& regular, const std::string& bold, std::function<bool()> ready);
+  // Once a frame: true on the frame the whole faces were opened, when what was drawn without them
+  // must be drawn again.
+  bool PollWholeFonts();
+  bool whole_fonts_open() const { return whole_.regular != nullptr; }
+
   // A text Get will be asked for (its arguments).
   struct Request {
     std::string text;
@@ -92,6 +103,7 @@ class TextRenderer {
   struct Entry {
     Drawn drawn;
     uint64_t last_used = 0;
+    bool lacking = false;  // drawn without the whole faces it needs
   };
 
   // The two faces at their current sizes; each thread that lays text out has its own.
@@ -118,10 +130,20 @@ class TextRenderer {
   static Rendered Render(Fonts& fonts, const std::string& text, platform::Color color, float size, float box_w,
                          float box_h, int align, float scale);
   static std::vector<Piece> Split(const std::vector<TextRun>& runs);
+  // Whether `font` has a glyph for every character of `text`.
+  static bool Covers(TTF_Font* font, const std::string& text);
+  // The faces to lay `text` out with: the first ones, or the whole ones where the first lack a
+  // character. `lacking`: the whole ones are needed and not open yet.
+  Fonts& FontsFor(const std::string& text, bool* lacking);
 
   SDL_Renderer* renderer_ = nullptr;
   Fonts fonts_;
   Fonts ahead_fonts_;  // for RenderAhead
+  Fonts whole_;        // every character, opened once a text needs it (on this thread only)
+  std::string whole_regular_, whole_bold_;
+  std::function<bool()> whole_ready_;  // empty: the first faces have every character
+  bool whole_wanted_ = false;
+  bool cut_ = false;  // the first faces lack characters (set once, before text is rendered ahead)
   std::unordered_map<std::string, Entry> cache_;
   struct Ahead {
     Rendered rendered;

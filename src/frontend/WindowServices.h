@@ -18,6 +18,11 @@ class WindowServices : public platform::AppServices {
   virtual void Reap() = 0;
   // The screen stays on (true) or may sleep again as the system decides (false).
   virtual void KeepScreenAwake(bool on) = 0;
+  // The folder of faces with every character, where the window's own fonts hold only the game's
+  // characters (the page's are cut down so), else empty; and whether their files are there yet,
+  // the first call asking for them.
+  virtual std::string WholeFontFolder() const { return ""; }
+  virtual bool WholeFontsReady() { return false; }
   // Whether log lines are also written to standard error (or the browser's console).
   void set_echo(bool on) { echo_ = on; }
 

@@ -10,9 +10,9 @@
 //    file, changed, and uploaded back (its values then in the store); a damaged file refused with
 //    the message and nothing lost; a hold on an upgrade buying it again and again; the browser
 //    killed outright 1 s after an upgrade was bought and started again, with the upgrade kept;
-//  - every menu entry opening a screen of its own; text outside the page's small font drawn
-//    with the whole font, fetched then; the page offline, served by its service worker alone,
-//    starting and playing.
+//  - every menu entry opening a screen of its own; a syllable outside the page's own fonts typed
+//    into the coupon field, and the fonts with every character fetched for it then; the page
+//    offline, served by its service worker alone, starting and playing.
 //   node browser.cjs PAGE_FOLDER [SCREENSHOT_FOLDER]
 "use strict";
 const { spawn } = require("node:child_process");
@@ -350,6 +350,30 @@ async function main() {
     const size = opened ? await shot(b.page, `menu-${entry}`) : 0;
     check(`menu entry ${entry} opens its screen`, opened && size > 30000 && !sizes.has(size), size);
     sizes.add(size);
+    await tapControl(b, "MainMenuClose");
+  }
+
+  // Text outside the page's own fonts: a syllable typed into the coupon field brings the fonts
+  // with every character, and the field is drawn with them.
+  {
+    const fetched = () => requests.filter((r) => r.path.startsWith("/fonts/") && r.status === 200).length;
+    const fonts_before = await probe(b, "fonts");
+    const fetched_before = fetched();
+    await tapControl(b, "MainMenuOpen 7");
+    const field = await until("field", () => probe(b, "at Input"), 5);
+    if (field) {
+      const [x, y] = field.split(" ").map(Number);
+      await touch(b.cdp, x, y, 60);
+      await sleep(300);
+      await b.cdp.send("Input.dispatchKeyEvent", { type: "char", text: "뷁" });
+    }
+    const typed = await until("typed", async () => (await probe(b, "input")) === "뷁", 5);
+    const whole = await until("whole fonts", async () => (await probe(b, "fonts")) === "whole", 10);
+    check("the page's own fonts are enough until a text needs more", fonts_before === "first" && fetched_before === 0,
+          `${fonts_before}, ${fetched_before} fetched`);
+    check("a syllable typed outside them brings the whole fonts", typed && whole && fetched() === 2,
+          `typed ${!!typed}, fonts ${await probe(b, "fonts")}, ${fetched()} fetched`);
+    check("the field is drawn with them", (await shot(b.page, "coupon-typed")) > 30000);
     await tapControl(b, "MainMenuClose");
   }
 

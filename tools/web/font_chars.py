@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Prints the characters the page's font subset keeps: every character of the game's data files
-and of its source (the texts the program writes itself), printable ASCII, and the Hangul an input
-field can produce (the compatibility letters and every syllable).
-    font_chars.py SOURCE_FOLDER > chars.txt"""
+"""Prints the characters a font subset of the page keeps.
+    font_chars.py SOURCE_FOLDER > chars.txt           the page's own fonts, loaded with the game
+    font_chars.py --whole SOURCE_FOLDER > chars.txt   the fonts the page fetches when a text needs them
+The page's own fonts hold every character of the game's data files and of its source (the texts
+the program writes itself), printable ASCII, and the Hangul letters an input field shows while a
+syllable is being composed. The whole fonts hold all that and every Hangul syllable, for what a
+player types."""
 import os
 import sys
 
-root = sys.argv[1]
+args = sys.argv[1:]
+whole = "--whole" in args
+root = [a for a in args if a != "--whole"][0]
 chars = {chr(c) for c in range(0x20, 0x7F)}
 chars.update(chr(c) for c in range(0x3131, 0x318F))  # Hangul letters, as typed one by one
-chars.update(chr(c) for c in range(0xAC00, 0xD7A4))  # every Hangul syllable
+if whole:
+    chars.update(chr(c) for c in range(0xAC00, 0xD7A4))  # every Hangul syllable
 for folder in ("assets", "src"):
     for path, _, files in os.walk(os.path.join(root, folder)):
         for name in files:

@@ -76,6 +76,14 @@ void Frame() {
   if (turn_ms.size() < 100000) turn_ms.push_back(float(emscripten_get_now() - start));
 }
 
+// The middle of `o` in the page's pixels, "x y".
+std::string PagePoint(const bombard::platform::GameObject& o) {
+  const bombard::frontend::ScreenBox b = bombard::frontend::ScreenLayout::BoxOf(o);
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(game->sdl_renderer(), b.cx, b.cy, &wx, &wy);
+  return std::to_string(wx) + " " + std::to_string(wy);
+}
+
 }  // namespace
 
 extern "C" {
@@ -127,11 +135,13 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_import(const char* path) {
 }
 
 // What the browser test reads of the running game: "scene" (the scene's name), "frames" (the
-// frames run and the frames drawn so far, "RUN DRAWN"), "number KEY" (a stored value, "absent"
-// while the key is not stored), "control OP [ARG]" (the middle of the visible control that calls
-// OP, in the page's pixels, "x y"; empty when there is none), "drawn" (the scenes drawn, oldest
-// first, each "NAME FIRST_MS LAST_MS" with ";" between: when its first and last frames were
-// drawn, in ms since the page's navigation), "heap" (the bytes the program holds from its
+// frames run and the frames drawn so far, "RUN DRAWN"), "fonts" ("whole" once the fonts with
+// every character are open, else "first"), "input" (the text of the field being edited),
+// "number KEY" (a stored value, "absent" while the key is not stored), "control OP [ARG]" (the
+// middle of the visible control that calls OP, in the page's pixels, "x y"; empty when there is
+// none), "at NAME" (the same for the visible object named NAME), "drawn" (the scenes drawn,
+// oldest first, each "NAME FIRST_MS LAST_MS" with ";" between: when its first and last frames
+// were drawn, in ms since the page's navigation), "heap" (the bytes the program holds from its
 // allocator), "turns" (how long each turn since the last such question took, in ms, with spaces
 // between).
 EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
@@ -149,6 +159,10 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
     answer = std::to_string(mallinfo().uordblks);
   } else if (q == "scene") {
     answer = game->engine().scene()->name();
+  } else if (q == "fonts") {
+    answer = game->text().whole_fonts_open() ? "whole" : "first";
+  } else if (q == "input") {
+    if (const bombard::platform::GameObject* f = game->text_entry().Focused(game->engine().scene())) answer = f->input->text;
   } else if (q == "frames") {
     answer = std::to_string(game->frames_run()) + " " + std::to_string(game->frames_drawn());
   } else if (q.rfind("number ", 0) == 0) {
@@ -159,17 +173,19 @@ EMSCRIPTEN_KEEPALIVE const char* bombard_probe(const char* what) {
       case bombard::platform::StoredType::Integer: answer = std::to_string(store.GetInt(key, 0)); break;
       default: answer = "absent"; break;
     }
+  } else if (q.rfind("at ", 0) == 0) {
+    for (const bombard::platform::GameObject* o : game->engine().scene()->Objects())
+      if (o->visible() && o->name == q.substr(3)) {
+        answer = PagePoint(*o);
+        break;
+      }
   } else if (q.rfind("control ", 0) == 0) {
     const std::string rest = q.substr(8);
     const size_t space = rest.find(' ');
     const std::string op = rest.substr(0, space);
     const int arg = space == std::string::npos ? -1 : std::atoi(rest.c_str() + space + 1);
-    if (const bombard::platform::GameObject* o = bombard::frontend::FindControl(*game->engine().scene(), op.c_str(), arg)) {
-      const bombard::frontend::ScreenBox b = bombard::frontend::ScreenLayout::BoxOf(*o);
-      int wx = 0, wy = 0;
-      SDL_RenderLogicalToWindow(game->sdl_renderer(), b.cx, b.cy, &wx, &wy);
-      answer = std::to_string(wx) + " " + std::to_string(wy);
-    }
+    if (const bombard::platform::GameObject* o = bombard::frontend::FindControl(*game->engine().scene(), op.c_str(), arg))
+      answer = PagePoint(*o);
   }
   return answer.c_str();
 }

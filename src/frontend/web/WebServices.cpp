@@ -1,5 +1,6 @@
 // App services in a browser page: web addresses open in a new tab, the log goes to the browser's
-// console, and the network is reachable while the browser says it is online.
+// console, the network is reachable while the browser says it is online, and the fonts with
+// every character come when first needed.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -23,6 +24,12 @@ class WebServices : public WindowServices {
   // The page asks for the Screen Wake Lock where the browser has one.
   void KeepScreenAwake(bool on) override {
     EM_ASM({ if (Module.bombardKeepAwake) Module.bombardKeepAwake(!!$0); }, on ? 1 : 0);
+  }
+  // The page's fonts hold the game's own characters; the whole ones (every Hangul syllable a
+  // player may type) come from the server when a text first needs them.
+  std::string WholeFontFolder() const override { return "/fonts/whole"; }
+  bool WholeFontsReady() override {
+    return EM_ASM_INT({ return Module.bombardWholeFonts ? Module.bombardWholeFonts() : 0; }) != 0;
   }
   void Reap() override { SetNetworkReachable(EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0); }
 

@@ -2,7 +2,8 @@
 // when the page is hidden or shown, makes every commit durable within a second (and at once when
 // the page is hidden or closed), lets one tab play at a time, turns the browser's back gesture
 // into the game's back key, keeps the screen awake while the game asks, starts the sound with the
-// first touch, and offers the progress as a file to download and takes one back.
+// first touch, fetches the fonts with every character when the game first needs them, and offers
+// the progress as a file to download and takes one back.
 "use strict";
 
 const DATA = "/data";           // the store's folder in the game's file system
@@ -63,6 +64,8 @@ var Module = {
     ended = true;
     persist().then(() => say(error ? "게임을 시작할 수 없습니다.\n" + error : "게임이 종료되었습니다."));
   },
+  // The game asks for the fonts with every character (answered 1 once they are in its files).
+  bombardWholeFonts: () => wholeFonts(),
   // The game asks for the screen to stay on (or lets it sleep again).
   bombardKeepAwake: (on) => keepAwake(on),
   print: (text) => console.log(text),
@@ -87,6 +90,29 @@ window.addEventListener("popstate", () => {
   if (started && !ended) Module._bombard_back();
   history.pushState({ bombard: true }, "");
 });
+
+// The fonts with every character: the page's own hold only the game's characters, and the rest
+// (the Hangul a player may type) comes from the server the first time a text needs it. A failed
+// fetch (offline before it was ever kept) is tried again after a while.
+const WHOLE_FONTS = ["NanumGothic.ttf", "NanumGothicBold.ttf"];
+let wholeFontsState = "wanting";  // "wanting", "fetching", "there"
+function wholeFonts() {
+  if (wholeFontsState === "wanting") {
+    wholeFontsState = "fetching";
+    Promise.all(WHOLE_FONTS.map((name) => fetch("fonts/" + name).then((r) => {
+      if (!r.ok) throw new Error(`fonts/${name}: ${r.status}`);
+      return r.arrayBuffer();
+    }))).then((files) => {
+      FS.mkdirTree("/fonts/whole");
+      files.forEach((data, i) => FS.writeFile("/fonts/whole/" + WHOLE_FONTS[i], new Uint8Array(data)));
+      wholeFontsState = "there";
+    }).catch((e) => {
+      console.warn("bombard: the fonts with every character could not be fetched:", e);
+      setTimeout(() => { wholeFontsState = "wanting"; }, 10000);
+    });
+  }
+  return wholeFontsState === "there" ? 1 : 0;
+}
 
 // The screen stays awake while the game asks, where the browser can do it.
 let awakeWanted = false, wakeLock = null;

@@ -1,6 +1,6 @@
 // The page's service worker: every file of the game is kept, so the game starts and plays with no
 // network at all. Online, each file comes fresh from the server (and is kept again); offline, the
-// kept copy answers. The kept responses carry the server's isolation headers, which the game's
+// kept copy answers. The fonts with every character are kept once the page first fetched them. The kept responses carry the server's isolation headers, which the game's
 // threads need.
 "use strict";
 const CACHE = "bombard";
