@@ -99,11 +99,12 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (*simulate) {
+    sim.store = window.store_path;
     auto plot = [](const auto& runs, const std::string& title, const std::string& note, const std::string& path,
-                   std::string* error) {
+                   const std::vector<std::string>& stores, std::string* error) {
       std::vector<bombard::frontend::PlotLine> lines;
       for (const auto& [profile, points] : runs) lines.push_back({profile, points});
-      return bombard::frontend::WriteStagePlot(lines, title, note, path, error);
+      return bombard::frontend::WriteStagePlot(lines, title, note, path, stores, error);
     };
     return bombard::simulate::RunSimulate(sim, std::cout, std::cerr, plot);
   }

@@ -19,6 +19,7 @@
 
 #include "content/Game.h"
 #include "platform/store/StoreFiles.h"
+#include "frontend/PngOutput.h"
 #include "frontend/ScreenLayout.h"
 #include "platform/store/StoreBackups.h"
 
@@ -516,21 +517,11 @@ bool GameWindow::Screenshot(const std::string& path, std::string* error) {
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  // Opened through the check that keeps every output off the store's files, then written through
-  // that same descriptor. The file is closed by hand: a full disk shows only when the last buffered
-  // bytes are written.
-  std::string cause;
-  const int fd = s ? platform::OpenOutputFile(path, guarded_, platform::OutputMode::Replace, &cause) : -1;
-  std::FILE* fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (fd >= 0 && !fp) ::close(fd);
-  SDL_RWops* file = fp ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
-  if (fp && !file) std::fclose(fp);
-  bool ok = file && IMG_SavePNG_RW(s, file, 0) == 0;
-  if (!ok) *error = !cause.empty() ? cause : "cannot write " + path + ": " + (fp ? IMG_GetError() : std::strerror(errno));
-  if (file && SDL_RWclose(file) != 0 && ok) {
-    *error = "cannot write " + path + ": " + SDL_GetError();
-    ok = false;
+  if (!s) {
+    *error = std::string("cannot write ") + path + ": " + SDL_GetError();
+    return false;
   }
+  const bool ok = WritePngOutput(s, path, guarded_, error);
   SDL_FreeSurface(s);
   return ok;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "frontend/PngOutput.h"
 #include "frontend/art/PixelCanvas.h"
 
 namespace bombard::frontend {
@@ -68,7 +69,7 @@ std::string HoursLabel(double h) {
 }  // namespace
 
 bool WriteStagePlot(const std::vector<PlotLine>& lines, const std::string& title, const std::string& note,
-                    const std::string& path, std::string* error) {
+                    const std::string& path, const std::vector<std::string>& stores, std::string* error) {
   double max_h = 0.1;
   for (const PlotLine& l : lines)
     for (const auto& p : l.points) max_h = std::max(max_h, p.first);
@@ -125,9 +126,12 @@ bool WriteStagePlot(const std::vector<PlotLine>& lines, const std::string& title
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.data()), kWidth, kHeight, 32,
                                                       kWidth * 4, SDL_PIXELFORMAT_RGBA32);
-  const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) *error = "cannot write " + path + ": " + IMG_GetError();
-  if (s) SDL_FreeSurface(s);
+  if (!s) {
+    *error = "cannot write " + path + ": " + SDL_GetError();
+    return false;
+  }
+  const bool ok = WritePngOutput(s, path, stores, error);
+  SDL_FreeSurface(s);
   return ok;
 }
 

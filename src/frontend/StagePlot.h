@@ -12,8 +12,9 @@ struct PlotLine {
   std::vector<std::pair<double, double>> points;  // (hours, first clears)
 };
 
-// Writes the plot to `path`. `note` (may be empty) is printed under the title. False with `error`.
+// Writes the plot to `path`, unless it is a file of one of `stores`. `note` (may be empty) is printed
+// under the title. False with `error`.
 bool WriteStagePlot(const std::vector<PlotLine>& lines, const std::string& title, const std::string& note,
-                    const std::string& path, std::string* error);
+                    const std::string& path, const std::vector<std::string>& stores, std::string* error);
 
 }  // namespace bombard::frontend

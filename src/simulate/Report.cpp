@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/StoreFiles.h"
+
 namespace bombard::simulate {
 
 namespace {
@@ -213,7 +215,8 @@ std::string ReportMarkdown(const std::vector<ProfileFigures>& figures, const Rep
   return o.str();
 }
 
-bool WriteReportInto(const std::string& path, const std::string& block, std::string* error) {
+bool WriteReportInto(const std::string& path, const std::string& block, std::string* error,
+                     const std::vector<std::string>& stores) {
   std::string page;
   if (std::ifstream in(path); in) {
     std::ostringstream s;
@@ -228,16 +231,7 @@ bool WriteReportInto(const std::string& path, const std::string& block, std::str
   } else {
     page += (page.empty() || page.back() == '\n' ? "" : "\n") + std::string(page.empty() ? "" : "\n") + block;
   }
-  const std::string tmp = path + ".tmp";
-  std::ofstream out(tmp);
-  out << page;
-  out.close();
-  std::error_code ec;
-  if (!out || (std::rename(tmp.c_str(), path.c_str()) != 0)) {
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return platform::ReplaceOutputFile(path, stores, page, error);
 }
 
 Band MakeBand(const std::vector<SimResult>& runs, uint32_t first_seed, double hours) {
@@ -257,7 +251,7 @@ Band MakeBand(const std::vector<SimResult>& runs, uint32_t first_seed, double ho
   return b;
 }
 
-bool WriteBand(const Band& b, const std::string& path, std::string* error) {
+bool WriteBand(const Band& b, const std::string& path, std::string* error, const std::vector<std::string>& stores) {
   nlohmann::ordered_json j;
   j["_about"] = "First boss clears (stage, play hours, life hours) of the first two seeds' first hours of life, from "
                 "minute 5 on, written by bombard simulate --report with the balance table; the check "
@@ -281,14 +275,7 @@ bool WriteBand(const Band& b, const std::string& path, std::string* error) {
     text << (i ? "," : "") << "\n  " << run.dump();
   }
   text << "\n ]\n}\n";
-  std::ofstream out(path);
-  out << text.str();
-  out.close();
-  if (!out) {
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return platform::WriteOutputFile(path, stores, text.str(), error);
 }
 
 bool ReadBand(const std::string& path, Band* b, std::string* error) {

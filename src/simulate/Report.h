@@ -43,8 +43,10 @@ struct ReportInfo {
 
 // The markdown block: figures against the goals, the stage table, the plot and the check.
 std::string ReportMarkdown(const std::vector<ProfileFigures>& figures, const ReportInfo& info);
-// Puts `block` between the report markers of the page at `path` (appended when it has none).
-bool WriteReportInto(const std::string& path, const std::string& block, std::string* error);
+// Puts `block` between the report markers of the page at `path` (appended when it has none). The
+// page is replaced whole; like every output here, it is refused when it is a file of one of `stores`.
+bool WriteReportInto(const std::string& path, const std::string& block, std::string* error,
+                     const std::vector<std::string>& stores = {});
 
 // The band: per run of the first two seeds, the first clears in its first `hours` of life (from minute 5 on).
 struct BandRun {
@@ -58,7 +60,7 @@ struct Band {
   std::vector<BandRun> runs;
 };
 Band MakeBand(const std::vector<SimResult>& runs, uint32_t first_seed, double hours);
-bool WriteBand(const Band& b, const std::string& path, std::string* error);
+bool WriteBand(const Band& b, const std::string& path, std::string* error, const std::vector<std::string>& stores = {});
 bool ReadBand(const std::string& path, Band* b, std::string* error);
 // Each clear of the band within the tolerance of the run's, and no clear the band lacks; a line per fault.
 std::vector<std::string> CompareBand(const BandRun& want, const SimResult& got, double hours, double tolerance);

@@ -12,6 +12,8 @@
 
 #include "platform/services/ChildProcess.h"
 #include "platform/services/FolderLock.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreFiles.h"
 #include "simulate/Report.h"
 #include "simulate/Simulation.h"
 
@@ -40,18 +42,13 @@ void ProgressBar(std::ostream& err, const std::string& what, double f) {
       << int(f * 100) << "%" << (f >= 1 ? "\n" : "") << std::flush;
 }
 
-bool WriteRun(const SimResult& r, const std::string& dir, std::string* error) {
+bool WriteRun(const SimResult& r, const std::string& dir, const std::vector<std::string>& stores, std::string* error) {
   const std::string base = (fs::path(dir) / RunName(r.profile, r.seed)).string();
-  std::ofstream series(base + ".csv"), clears(base + "-clears.csv");
-  if (series) WriteSeriesCsv(r, series);
-  if (clears) WriteClearsCsv(r, clears);
-  series.close();
-  clears.close();
-  if (!series || !clears) {
-    *error = "cannot write " + base + ".csv or " + base + "-clears.csv";
-    return false;
-  }
-  return true;
+  std::ostringstream series, clears;
+  WriteSeriesCsv(r, series);
+  WriteClearsCsv(r, clears);
+  return platform::WriteOutputFile(base + ".csv", stores, series.str(), error) &&
+         platform::WriteOutputFile(base + "-clears.csv", stores, clears.str(), error);
 }
 
 bool ReadRun(const std::string& dir, const std::string& profile, uint32_t seed, SimResult* r, std::string* error) {
@@ -95,8 +92,9 @@ void PrintTable(std::ostream& out, const std::vector<std::string>& profiles, con
 }
 
 // Plays each (profile, seed) in a process of its own, `jobs` at once, and reads back what they wrote.
-bool PlayRuns(const std::vector<std::pair<std::string, uint32_t>>& which, double run_hours, float frame_time,
-              const std::string& out_dir, int jobs, std::ostream& err, std::vector<SimResult>* runs) {
+bool PlayRuns(const std::vector<std::pair<std::string, uint32_t>>& which, double run_hours, const SimulateArgs& a,
+              int jobs, std::ostream& err, std::vector<SimResult>* runs) {
+  const std::string& out_dir = a.out_dir;
   const std::string self = platform::SelfExecutable();
   if (self.empty()) {
     err << "simulate: cannot find the running program to start the runs\n";
@@ -105,10 +103,20 @@ bool PlayRuns(const std::vector<std::pair<std::string, uint32_t>>& which, double
   std::vector<std::vector<std::string>> commands;
   std::ostringstream hours, frame;
   hours << std::setprecision(17) << run_hours;
-  frame << std::setprecision(9) << frame_time;
-  for (const auto& [p, seed] : which)
-    commands.push_back({self, "simulate", "--profile", p, "--hours", hours.str(), "--seed", std::to_string(seed),
-                        "--out", out_dir, "--frame-time", frame.str(), "--quiet", "--part-of-all"});
+  frame << std::setprecision(9) << a.frame_time;
+  // Each run keeps off the stores this one keeps off.
+  const std::vector<std::string> store =
+      a.store.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--store", a.store};
+  for (const auto& [p, seed] : which) {
+    std::vector<std::string> c{self};
+    c.insert(c.end(), store.begin(), store.end());
+    for (const std::string& word : {std::string("simulate"), std::string("--profile"), p, std::string("--hours"),
+                                    hours.str(), std::string("--seed"), std::to_string(seed), std::string("--out"),
+                                    out_dir, std::string("--frame-time"), frame.str(), std::string("--quiet"),
+                                    std::string("--part-of-all")})
+      c.push_back(word);
+    commands.push_back(std::move(c));
+  }
   std::vector<int> codes;
   std::string error;
   if (!platform::RunParallel(commands, jobs > 0 ? jobs : platform::CoreCount(), &codes, &error)) {
@@ -144,7 +152,7 @@ int CheckBand(const SimulateArgs& a, std::ostream& out, std::ostream& err) {
     which.emplace_back(r.profile, r.seed);
   }
   std::vector<SimResult> runs;
-  if (!PlayRuns(which, band.hours, a.frame_time, a.out_dir, a.jobs, err, &runs)) return 1;
+  if (!PlayRuns(which, band.hours, a, a.jobs, err, &runs)) return 1;
   size_t failed = 0, checked = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     checked += band.runs[i].clears.size();
@@ -176,8 +184,10 @@ bool WriteReport(const SimulateArgs& a, const std::vector<std::string>& profiles
   info.command = cmd.str();
   std::string error;
   const fs::path dir(a.report_dir);
-  if (!WriteReportInto((dir / "balance.md").string(), ReportMarkdown(figures, info), &error) ||
-      !WriteBand(MakeBand(runs, a.seed, std::min(a.hours, kBandHours)), (dir / "balance-band.json").string(), &error)) {
+  const std::vector<std::string> stores = GuardedStores(a);
+  if (!WriteReportInto((dir / "balance.md").string(), ReportMarkdown(figures, info), &error, stores) ||
+      !WriteBand(MakeBand(runs, a.seed, std::min(a.hours, kBandHours)), (dir / "balance-band.json").string(), &error,
+                 stores)) {
     err << "simulate: " << error << "\n";
     return false;
   }
@@ -187,7 +197,7 @@ bool WriteReport(const SimulateArgs& a, const std::vector<std::string>& profiles
     std::ostringstream note;
     note << runs.size() << " runs, " << a.hours << " h each";
     const std::string png = (dir / "balance-stages.png").string();
-    if (!plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, &error)) {
+    if (!plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, stores, &error)) {
       err << "simulate: " << error << "\n";
       return false;
     }
@@ -197,6 +207,13 @@ bool WriteReport(const SimulateArgs& a, const std::vector<std::string>& profiles
 }
 
 }  // namespace
+
+std::vector<std::string> GuardedStores(const SimulateArgs& a) {
+  std::vector<std::string> stores;
+  for (const std::string& s : {platform::DefaultStorePath(), a.store})
+    if (!s.empty()) stores.push_back(s);
+  return stores;
+}
 
 int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, const PlotWriter& plot) {
   std::error_code ec;
@@ -245,6 +262,17 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     o.seed = a.seed;
     o.frame_time = a.frame_time;
     o.store_path = (fs::path(a.out_dir) / (RunName(a.profile, a.seed) + ".db")).string();
+    // The run's own store is made anew: it may not be a name of a store kept off.
+    for (const std::string& guarded : GuardedStores(a)) {
+      std::string run_store, kept, why;
+      if (!platform::ResolvePath(guarded, &kept, &why)) continue;
+      const bool same_name = platform::ResolvePath(o.store_path, &run_store, &why) && platform::IsStoreFileName(kept, run_store);
+      if (same_name || fs::equivalent(o.store_path, kept, ec)) {
+        err << "simulate: refusing to play in " << o.store_path << ": it is the store " << guarded
+            << " or one of its files, and a run starts its store anew. Choose another --out\n";
+        return 2;
+      }
+    }
     fs::remove(o.store_path, ec);
     fs::remove(o.store_path + "-wal", ec);
     fs::remove(o.store_path + "-shm", ec);
@@ -256,7 +284,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       err << "simulate: " << error << "\n";
       return 1;
     }
-    if (!WriteRun(r, a.out_dir, &error)) {
+    if (!WriteRun(r, a.out_dir, GuardedStores(a), &error)) {
       err << "simulate: " << error << "\n";
       return 1;
     }
@@ -282,7 +310,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
       for (int s = 0; s < a.seeds; ++s) which.emplace_back(p, a.seed + uint32_t(s));
     const int jobs = a.jobs > 0 ? a.jobs : platform::CoreCount();
     if (!a.quiet) err << "simulate: " << which.size() << " runs of " << a.hours << " h on " << jobs << " cores\n";
-    if (!PlayRuns(which, a.hours, a.frame_time, a.out_dir, jobs, err, &runs)) return 1;
+    if (!PlayRuns(which, a.hours, a, jobs, err, &runs)) return 1;
   }
 
   if (!a.quiet) {
@@ -293,7 +321,7 @@ int RunSimulate(const SimulateArgs& a, std::ostream& out, std::ostream& err, con
     const std::string png = (fs::path(a.out_dir) / "stages.png").string();
     std::ostringstream note;
     note << runs.size() << " runs, " << a.hours << " h each. 계단 하나가 새 폭탄 종류: 드물게 뽑히는 12~14번이 후반 스테이지를 정한다";
-    if (plot && !plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, &error)) {
+    if (plot && !plot(lines, "첫 보스 클리어 수 / 시간", note.str(), png, GuardedStores(a), &error)) {
       err << "simulate: " << error << "\n";
       return 1;
     }

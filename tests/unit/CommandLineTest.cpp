@@ -183,6 +183,50 @@ TEST_F(CommandLineTest, OutputsThatAliasTheStoreInAnySpellingAreRefused) {
   EXPECT_TRUE(FileBytes(own / "progress.db") == before) << "the demo played on the player's store";
 }
 
+// The simulator's outputs (its tables, its plot, the report's page and band) and the store each run
+// starts anew keep off the player's store and the store named with --store, however they are named.
+TEST_F(CommandLineTest, TheSimulatorsOutputsKeepOffTheStores) {
+  const fs::path own = dir_ / "home/.local/share/bombard";
+  fs::create_directories(own);
+  const std::string player = (own / "progress.db").string();
+  bombard::platform::SettingsStore::Open(player, nullptr)->SetFloat("Gold", 9.0f);
+  const std::string home = "-u XDG_DATA_HOME HOME=" + (dir_ / "home").string();
+  const fs::path out = dir_ / "sim";
+  const std::string sim = " simulate --hours 0.01 --out " + out.string();
+  struct Case {
+    std::string link, target, args;
+  };
+  const std::vector<Case> cases = {
+      {"active-seed1.csv", player, sim},
+      {"active-seed1-clears.csv", player + "-wal", sim},
+      {"stages.png", store_, "--store " + store_ + sim},
+      {"active-seed1.db", player, sim},
+      {"rep/balance.md", player, sim + " --all --seeds 1 --jobs 2 --report " + (out / "rep").string()},
+      {"rep/balance-band.json", store_, "--store " + store_ + sim + " --all --seeds 1 --jobs 2 --report " +
+                                            (out / "rep").string()},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(out);
+    fs::create_directories(out / "rep");
+    fs::create_symlink(c.target, out / c.link);
+    const std::string player_before = FileBytes(player), named_before = FileBytes(store_);
+    const Result r = Bombard(c.args, home);
+    EXPECT_NE(r.code, 0) << c.link << ": " << r.output;
+    EXPECT_NE(r.output.find("refusing to"), std::string::npos) << c.link << ": " << r.output;
+    EXPECT_TRUE(FileBytes(player) == player_before) << c.link << " wrote over the player's store";
+    EXPECT_TRUE(FileBytes(store_) == named_before) << c.link << " wrote over the named store";
+    EXPECT_EQ(Gold(player), 9.0f) << c.link;
+    EXPECT_EQ(Gold(store_), 607.0f) << c.link;
+  }
+  // Named plainly, every output is written.
+  fs::remove_all(out);
+  const Result r = Bombard(sim + " --all --seeds 1 --jobs 2 --report " + (out / "rep").string(), home);
+  EXPECT_EQ(r.code, 0) << r.output;
+  for (const char* f : {"active-seed1.csv", "active-seed1-clears.csv", "stages.png", "rep/balance.md",
+                        "rep/balance-band.json", "rep/balance-stages.png"})
+    EXPECT_GT(fs::file_size(out / f), 0u) << f;
+}
+
 // An export replaces only a regular file (a link is followed, its target replaced); reading a FIFO
 // as a snapshot or a progress file is refused at once instead of waiting forever.
 TEST_F(CommandLineTest, SpecialFilesAreNeitherReplacedNorWaitedOn) {

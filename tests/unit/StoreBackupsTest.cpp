@@ -471,5 +471,42 @@ TEST_F(StoreBackupsTest, ARestoreSetsAsideTheRecoveryFilesOfTheStoreItReplaces) 
   else unsetenv("XDG_STATE_HOME");
 }
 
+// A log left beside the store's name (here by a game killed before its last checkpoint, its store
+// since deleted) belongs to the file the restore replaces: were it kept, the next opening would play
+// its pages back over the restored file.
+TEST_F(StoreBackupsTest, ARestoreRemovesTheLogLeftBesideTheStore) {
+  std::string kept, error, out, err;
+  {
+    auto store = Open(path_);
+    store->SetFloat("Gold", 5000.0f);
+    ASSERT_TRUE(store->SnapshotNow(&kept, &error)) << error;
+  }
+  // A log holding Gold 999, taken while its connection still had it open.
+  const std::string stale = (dir_ / "stale-wal").string();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                           "UPDATE settings SET value = 999 WHERE key = 'Gold';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));
+    fs::copy_file(path_ + "-wal", stale);
+    sqlite3_close(db);
+  }
+  fs::remove(path_);
+  fs::remove(path_ + "-wal");
+  fs::remove(path_ + "-shm");
+  fs::copy_file(stale, path_ + "-wal");
+
+  ASSERT_EQ(RestoreCommand(path_, kept, &out, &err), 0) << err;
+  EXPECT_FALSE(fs::exists(path_ + "-wal"));
+  auto store = Open(path_);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetFloat("Gold", 0.0f), 5000.0f) << "the log of the file replaced was played over the restored one";
+}
+
 }  // namespace
 }  // namespace bombard::platform

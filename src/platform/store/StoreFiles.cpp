@@ -163,6 +163,34 @@ int OpenOutputFile(const std::string& path, const std::vector<std::string>& stor
   return fd;
 }
 
+bool WriteWhole(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteOutputFile(const std::string& path, const std::vector<std::string>& stores, std::string_view text,
+                     std::string* error) {
+  const int fd = OpenOutputFile(path, stores, OutputMode::Replace, error);
+  if (fd < 0) return false;
+  bool ok = WriteWhole(fd, text);
+  int cause = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
+  if (!ok) *error = "cannot write " + Quoted(path) + " (" + std::strerror(cause) + ")";
+  return ok;
+}
+
 bool ReplaceOutputFile(const std::string& path, const std::vector<std::string>& stores, std::string_view text,
                        std::string* error) {
   std::string target;
@@ -178,7 +206,7 @@ bool ReplaceOutputFile(const std::string& path, const std::vector<std::string>& 
     }
     if (exists && name == target && !S_ISREG(st.st_mode)) {
       *error = "refusing to write " + Quoted(path) + ": it is " + KindOf(st.st_mode) +
-               ", and only a regular file or a new name is replaced by an export";
+               ", and only a regular file or a new name is replaced by a file written whole";
       return false;
     }
   }

@@ -38,6 +38,14 @@ enum class OutputMode { Replace, Append };
 int OpenOutputFile(const std::string& path, const std::vector<std::string>& stores, OutputMode mode,
                    std::string* error);
 
+// Writes `text` as the whole content of `path`, opened through OpenOutputFile (Replace), for an
+// output written in place (a table of figures, a band file). False with `error`: refused, or the
+// write or the close failed (a full disk shows at the close).
+bool WriteOutputFile(const std::string& path, const std::vector<std::string>& stores, std::string_view text,
+                     std::string* error);
+// Writes all of `text` to `fd`, again after an interrupted or short write. False with errno set.
+bool WriteWhole(int fd, std::string_view text);
+
 // Replaces the content of `path` with `text` whole (written beside it, synced, renamed over it),
 // for an output that is a file of its own (the exported progress). A symbolic link is followed, so
 // its target is replaced and the link stays; anything but a regular file or a new name is refused,

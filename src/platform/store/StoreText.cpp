@@ -206,16 +206,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
     *error = "cannot write \"" + path + "\" (" + std::strerror(errno) + ")";
     return false;
   }
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      ::close(fd);
-      return fail("write");
-    }
-    done += static_cast<size_t>(n);
+  if (!WriteWhole(fd, text)) {
+    const int cause = errno;
+    ::close(fd);
+    errno = cause;
+    return fail("write");
   }
   if (::fsync(fd) != 0) {
     ::close(fd);
