@@ -142,6 +142,35 @@ TEST_F(FrontendTest, ActionsThatPayOffFlashAndTheFlashLeavesNothingBehind) {
   }
 }
 
+// Every kind of flash, drawn where its action happens (pictures with BOMBARD_SHOTS=DIR), and each
+// gone by its own end.
+TEST_F(FrontendTest, EveryKindOfFlashIsDrawnAndEnds) {
+  OpenPlaying(int(kCanvasW), int(kCanvasH));
+  struct Case {
+    platform::Feedback kind;
+    const char* name;
+    int menu;  // the panel open behind it, -1 none
+    float x, y;
+  } cases[] = {
+      {platform::Feedback::Kill, "kill", -1, 360, 500},       {platform::Feedback::BossWin, "boss", -1, 360, 640},
+      {platform::Feedback::Coin, "coin", -1, 300, 420},       {platform::Feedback::Mission, "mission", 5, 560, 760},
+      {platform::Feedback::Upgrade, "upgrade", 0, 590, 700}, {platform::Feedback::Equip, "equip", 1, 200, 800},
+      {platform::Feedback::ShopGrant, "shop", 6, 360, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.menu >= 0) Click(*ControlFor("MainMenuOpen", c.menu));
+    Frames(30);
+    game_->audio().Cue(c.kind, c.x, c.y);
+    Frames(int(FeedbackLayer::Duration(c.kind) * 0.3f / kStep));
+    EXPECT_EQ(game_->feedback().live(), 1u);
+    LookAt(std::string("flash-") + c.name, int(kCanvasW));
+    Frames(int(FeedbackLayer::Duration(c.kind) / kStep));
+    EXPECT_EQ(game_->feedback().live(), 0u);
+    if (c.menu >= 0) Click(*ControlFor("MainMenuOpen", c.menu));
+  }
+}
+
 // Where a panel covers the field, a kill there flashes nothing (it would show through the panel).
 TEST_F(FrontendTest, AFieldFlashIsNotDrawnOverAPanel) {
   OpenPlaying(int(kCanvasW), int(kCanvasH));
