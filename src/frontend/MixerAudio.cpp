@@ -18,6 +18,7 @@ namespace bombard::frontend {
 namespace {
 constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kChannels = 16;
+constexpr int kMusicChunk = 4096;  // frames of the silence the music channel loops
 
 int MixLevel(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -46,7 +47,9 @@ MixerAudio::MixerAudio() {
     problem_ = std::string("no audio: ") + SDL_GetError();
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // One channel: every clip is mono, and the system spreads it over the speakers; two would only
+  // double the clips' memory.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     problem_ = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -65,19 +68,28 @@ MixerAudio::MixerAudio() {
   open_ = true;
   // The clips are synthesised on a thread of their own, so the first frame does not wait for
   // them; a clip asked for before they are ready is not heard, the music starts when it is.
+  channels_ = channels;
   synth_ = std::thread([this, rate, channels] {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::map<std::string, Clip> made;
+    auto sample = [](float x) { return int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)); };
     for (const std::string& name : SoundSynth::ClipNames()) {
-      const std::vector<float> mono = SoundSynth::Make(name, rate);
       Clip& c = made[name];
-      c.samples.resize(mono.size() * channels);
+      if (name == "Music") {
+        // The music is made as it plays (MusicEffect): its channel loops a short silence that the
+        // music is written over, so pausing, muting and the channel's volume work as for a clip.
+        c.samples.assign(size_t(kMusicChunk) * size_t(channels), 0);
+        continue;
+      }
+      const std::vector<float> mono = SoundSynth::Make(name, rate);
+      c.samples.resize(mono.size() * size_t(channels));
       for (size_t i = 0; i < mono.size(); ++i)
-        for (int ch = 0; ch < channels; ++ch)
-          c.samples[i * channels + ch] = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
+        for (int ch = 0; ch < channels; ++ch) c.samples[i * size_t(channels) + size_t(ch)] = sample(mono[i]);
     }
+    auto music = std::make_unique<MusicStream>(rate);
     std::lock_guard<std::mutex> lock(synth_mutex_);
     synthesised_ = std::move(made);
+    synthesised_music_ = std::move(music);
     synth_done_ = true;
   });
 }
@@ -88,6 +100,7 @@ void MixerAudio::Poll() {
     std::lock_guard<std::mutex> lock(synth_mutex_);
     if (!synth_done_) return;
     clips_ = std::move(synthesised_);
+    music_stream_ = std::move(synthesised_music_);
   }
   synth_.join();
   adopted_ = true;
@@ -135,8 +148,24 @@ void MixerAudio::StartMusic() {
     return;
   }
   if (Mix_Playing(kMusicChannel)) return;
-  Mix_PlayChannel(kMusicChannel, it->second.chunk, -1);
+  if (Mix_PlayChannel(kMusicChannel, it->second.chunk, -1) < 0) return;
+  // A channel's effects go when it stops (a one-shot clip played on it, say): set again each start.
+  if (music_stream_) Mix_RegisterEffect(kMusicChannel, &MixerAudio::MusicEffect, nullptr, this);
   Mix_Volume(kMusicChannel, MixLevel(OutputVolume(platform::Channel::Music)));
+}
+
+void MixerAudio::MusicEffect(int, void* stream, int len, void* self) {
+  auto* audio = static_cast<MixerAudio*>(self);
+  const int channels = audio->channels_;
+  const size_t frames = size_t(len) / sizeof(int16_t) / size_t(channels);
+  std::vector<float>& mono = audio->music_buffer_;
+  if (mono.size() < frames) mono.resize(frames);
+  audio->music_stream_->Fill(mono.data(), frames);
+  int16_t* out = static_cast<int16_t*>(stream);
+  for (size_t i = 0; i < frames; ++i) {
+    const int16_t v = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767));
+    for (int ch = 0; ch < channels; ++ch) out[i * size_t(channels) + size_t(ch)] = v;
+  }
 }
 
 void MixerAudio::Pause(bool paused) {
@@ -161,6 +190,10 @@ void MixerAudio::SetLevel(platform::Channel channel, float level) {
 int MixerAudio::MixerVolume(platform::Channel channel) const {
   if (!open_) return -1;
   return Mix_Volume(channel == platform::Channel::Music ? kMusicChannel : 1, -1);
+}
+
+bool MixerAudio::MusicPlaying() const {
+  return open_ && adopted_ && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
 }
 
 void MixerAudio::ApplyVolume(platform::Channel channel) {

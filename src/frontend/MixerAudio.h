@@ -2,11 +2,13 @@
 // The game's sound through SDL2_mixer: the synthesised clips on an effects channel group and the
 // music loop on a channel of its own. Without an audio device the game runs silently.
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frontend/art/SoundSynth.h"
 #include "platform/services/Audio.h"
 
 struct Mix_Chunk;
@@ -37,6 +39,8 @@ class MixerAudio : public platform::Audio {
   // The mixer's own volume of `channel` now (0 to 128; the first effects channel stands for them
   // all), -1 without an audio device.
   int MixerVolume(platform::Channel channel) const;
+  // Whether the music is playing now (its clips made, not paused or muted).
+  bool MusicPlaying() const;
 
  protected:
   void Output(platform::Channel channel, const std::string& clip, bool loop) override;
@@ -52,6 +56,8 @@ class MixerAudio : public platform::Audio {
   void PlayClip(int channel, const std::string& clip, float volume);
   // Sets every playing channel of `channel` to its output volume.
   void ApplyVolume(platform::Channel channel);
+  // On the audio thread: writes the music over the music channel's silence.
+  static void MusicEffect(int channel, void* stream, int len, void* self);
 
   bool open_ = false;
   std::string problem_;
@@ -60,6 +66,10 @@ class MixerAudio : public platform::Audio {
   std::thread synth_;
   std::mutex synth_mutex_;
   std::map<std::string, Clip> synthesised_;  // handed over by the synthesis thread
+  std::unique_ptr<MusicStream> synthesised_music_;
+  std::unique_ptr<MusicStream> music_stream_;  // read on the audio thread once the music plays
+  std::vector<float> music_buffer_;            // the audio thread's
+  int channels_ = 1;
   bool synth_done_ = false;                  // under synth_mutex_
   bool adopted_ = false;
 };

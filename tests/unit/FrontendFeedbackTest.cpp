@@ -2,6 +2,8 @@
 // sliders of the settings screen reaching the mixer.
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
+
 #include "FrontendFixture.h"
 #include "combat/Monster.h"
 #include "shell/SoundVolume.h"
@@ -9,18 +11,48 @@
 namespace bombard::frontend {
 namespace {
 
+// What the mixer sends to the device, measured after every channel is mixed.
+struct Output {
+  std::atomic<double> squares{0};
+  std::atomic<int64_t> samples{0};
+  static void Hear(void* self, Uint8* stream, int len) {
+    auto* o = static_cast<Output*>(self);
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    double sum = 0;
+    for (int i = 0; i < len / 2; ++i) sum += double(s[i]) * s[i];
+    o->squares = o->squares + sum;
+    o->samples += len / 2;
+  }
+  // The RMS (of full scale) of what is sent while `wait` runs.
+  double During(const std::function<void()>& wait) {
+    squares = 0, samples = 0;
+    wait();
+    return samples > 0 ? std::sqrt(squares / double(samples)) / 32767 : -1;
+  }
+};
+
 // A step of a slider moved with the mouse changes the stored key and the mixer's volume at once;
 // the rules' full-volume plays leave it there; a new window on the same store starts at it.
 TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
+  // The clips are made in the background and the music starts when they are: frames until then.
+  auto music_started = [&] {
+    for (int i = 0; i < 500 && !game_->audio().MusicPlaying(); ++i) Frames(1), SDL_Delay(10);
+    return game_->audio().MusicPlaying();
+  };
   for (auto [w, h] : {std::pair{int(kCanvasW), int(kCanvasH)}, std::pair{405, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     game_.reset();
     fs::remove_all(dir_ / "progress.db");
     OpenPlaying(w, h);
-    Frames(30);  // the clips are made in the background; the music starts when they are
     ASSERT_TRUE(game_->audio().available()) << game_->audio().problem();
-    for (int i = 0; i < 200 && game_->audio().MixerVolume(platform::Channel::Music) < 0; ++i) Frames(1);
+    ASSERT_TRUE(music_started()) << "the music never started";
     EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), MIX_MAX_VOLUME);
+    // The music is heard (it is made as it plays, over its channel's silence).
+    Output out;
+    Mix_SetPostMix(&Output::Hear, &out);
+    auto listen = [&] { for (int i = 0; i < 20; ++i) Frames(1), SDL_Delay(15); };
+    const double music_full = out.During(listen);
+    EXPECT_GT(music_full, 0.005) << "no music comes out of the mixer";
     // The settings screen, through the sub-menu as a player opens it.
     if (!ControlFor("MainMenuOpen", 7)) Click(*ControlFor("SubMenuopcl"), w);
     ASSERT_TRUE(ControlFor("MainMenuOpen", 7));
@@ -45,6 +77,13 @@ TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
     Click(*volume->MusicSteps[5], w);
     EXPECT_FLOAT_EQ(game_->store().GetFloat(SoundVolume::kMusicKey, -1), 0.5f);
     EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), 64);
+    Click(*volume->MusicSteps[0], w);
+    Click(*volume->EffectsSteps[0], w);
+    Frames(30);  // the last clicks have rung out
+    EXPECT_LT(out.During(listen), music_full / 20) << "the music goes on at level 0";
+    Mix_SetPostMix(nullptr, nullptr);
+    Click(*volume->EffectsSteps[3], w);
+    Click(*volume->MusicSteps[5], w);
     // The music switch still mutes; turned back on, the music comes back at the slider's level.
     Click(*ControlFor("BackGroundSound"), w);
     EXPECT_TRUE(game_->audio().Muted(platform::Channel::Music));
@@ -59,7 +98,7 @@ TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
     Open(1, "", w, h);
     std::string error;
     ASSERT_TRUE(game_->LoadScene("Intro", &error)) << error;
-    for (int i = 0; i < 200 && game_->audio().MixerVolume(platform::Channel::Music) < 0; ++i) Frames(1);
+    ASSERT_TRUE(music_started()) << "the music never started";
     EXPECT_FLOAT_EQ(game_->audio().Level(platform::Channel::Effects), 0.3f);
     EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Music), 64);
     EXPECT_EQ(game_->audio().MixerVolume(platform::Channel::Effects), 38);

@@ -213,52 +213,11 @@ std::vector<float> MakeCue(platform::Feedback kind, int rate) {
   return out;
 }
 
-// --- The music: 28 bars in four sections, about 67 s, joined at the ends ---
+// --- The music: 28 bars in four sections, about 67 s, played as a stream ---
 
-// One voice of the music written into a circular buffer: a note running past the end goes on at
-// the start, so the loop's join is no different from any other moment.
-struct Score {
-  std::vector<float>& out;
-  int rate;
-  void Note(float start, float len, float f, float level, float attack, float decay, float harm, float vibrato = 0) {
-    const int n = int(out.size());
-    const int i0 = int(start * rate), count = int(len * rate);
-    // The tone by rotation (one sine and cosine a sample), its harmonics from the angle formulas,
-    // the fade by a factor a sample: a minute of music is made in a few tenths of a second.
-    double c = 1, sn = 0;
-    const double step = kTau * double(f) / rate;
-    const double cs = std::cos(step), ss = std::sin(step);
-    const float fade = std::exp(-1.0f / (decay * rate));
-    float env_decay = 1;
-    for (int k = 0; k < count; ++k) {
-      const float t = float(k) / rate;
-      double sv = sn, cv = c;
-      if (vibrato > 0) {  // a slow wobble of the pitch: the phase moved by a small sine
-        const double wob = vibrato * std::min(1.0f, t / 0.3f) * std::sin(kTau * 5.0f * t) * 30.0;
-        const double cw = std::cos(wob), sw = std::sin(wob);
-        sv = sn * cw + c * sw, cv = c * cw - sn * sw;
-      }
-      const float s1 = float(sv), s2 = float(2 * sv * cv), s3 = 3 * s1 - 4 * s1 * s1 * s1;
-      const float env = std::min(1.0f, t / attack) * env_decay * std::min(1.0f, (len - t) / 0.06f);
-      out[size_t((i0 + k) % n)] += level * env * (s1 + harm * s2 + harm * 0.4f * s3);
-      env_decay *= fade;
-      const double nc = c * cs - sn * ss, ns = sn * cs + c * ss;
-      c = nc, sn = ns;
-    }
-  }
-  void Hat(float start, float level, uint32_t seed) {
-    const int n = int(out.size()), i0 = int(start * rate), count = int(0.06f * rate);
-    Noise noise{seed};
-    float prev = 0;
-    for (int k = 0; k < count; ++k) {
-      const float x = noise.Next(), high = x - prev;  // the noise's high part: a soft tick
-      prev = x;
-      out[size_t((i0 + k) % n)] += level * high * std::exp(-float(k) / rate / 0.012f);
-    }
-  }
-};
-
-std::vector<float> MakeMusic(int rate) {
+// The score: every note of the loop, from the chords, bass, tune and ticks.
+std::vector<MusicStream::Note> Compose(int rate, int64_t* length) {
+  using N = MusicStream::Note;
   const float beat = 0.6f, bar = 4 * beat;  // 100 beats a minute, four to the bar
   // Chords as the semitones of their root from A4 and whether minor: C Am F G, and others.
   struct Chord { int root; bool minor; };
@@ -267,8 +226,14 @@ std::vector<float> MakeMusic(int rate) {
   const std::vector<Chord> chords = {C, Am, F, G, C, Am, Dm, G,   Am, F, C, G, F, G, Em, Am,
                                      C, Am, F, G, C, Em, F, G,    F, G, Em, G};
   const int bars = int(chords.size());
-  std::vector<float> out(size_t(bars * bar * rate), 0.0f);
-  Score score{out, rate};
+  *length = int64_t(bars * bar * rate);
+  std::vector<N> notes;
+  auto tone = [&](float start, float len, float f, float level, float attack, float decay, float harm, float vibrato = 0) {
+    N n;
+    n.start = int64_t(start * rate), n.count = int32_t(len * rate);
+    n.f = f, n.level = level, n.attack = attack, n.decay = decay, n.harm = harm, n.vibrato = vibrato;
+    notes.push_back(n);
+  };
   Noise pick{4242};
   auto roll = [&](int m) { return int((pick.Next() + 1) * 0.5f * m) % m; };
   for (int b = 0; b < bars; ++b) {
@@ -278,12 +243,12 @@ std::vector<float> MakeMusic(int rate) {
     const int tones[3] = {ch.root, ch.root + third, ch.root + 7};
     const int section = b < 8 ? 0 : b < 16 ? 1 : b < 24 ? 2 : 3;
     // Pad: the chord held softly through the bar, an octave below the tune.
-    for (int t : tones) score.Note(t0, bar * 1.02f, ::bombard::frontend::Note(t), 0.09f, 0.35f, 3.0f, 0.05f);
+    for (int t : tones) tone(t0, bar * 1.02f, Note(t), 0.09f, 0.35f, 3.0f, 0.05f);
     // Bass: root on beat 1, fifth on beat 3 (the B section walks on every beat).
     const int bass_steps = section == 1 ? 4 : 2;
     for (int k = 0; k < bass_steps; ++k) {
       const int note = (k % 2 == 0) ? ch.root : ch.root + 7;
-      score.Note(t0 + k * bar / bass_steps, bar / bass_steps * 0.9f, ::bombard::frontend::Note(note - 12), 0.32f, 0.01f, 0.5f, 0.25f);
+      tone(t0 + k * bar / bass_steps, bar / bass_steps * 0.9f, Note(note - 12), 0.32f, 0.01f, 0.5f, 0.25f);
     }
     // Tune: chord tones and a passing note per beat, chosen from the section's own pattern; the
     // last bar of each section rests on the root.
@@ -297,14 +262,19 @@ std::vector<float> MakeMusic(int rate) {
       if (!cadence && e % 2 == 1 && roll(3) == 0) note += (roll(2) ? 2 : -1);  // a passing step
       const float len = cadence ? bar * 0.7f : beat * 0.5f * (kRhythm[section][(e + 1) % 8] ? 0.9f : 1.8f);
       const float level = section == 3 ? 0.16f : 0.2f;
-      score.Note(t0 + e * beat / 2, len, ::bombard::frontend::Note(note), level, 0.015f, 0.6f, 0.15f, 0.004f);
+      tone(t0 + e * beat / 2, len, Note(note), level, 0.015f, 0.6f, 0.15f, 0.004f);
     }
     // A light tick on the off-beats, away in the quiet fourth section.
     if (section != 3)
-      for (int k = 0; k < 4; ++k) score.Hat(t0 + k * beat + beat / 2, 0.12f, uint32_t(b * 4 + k + 1));
+      for (int k = 0; k < 4; ++k) {
+        N n;
+        n.start = int64_t((t0 + k * beat + beat / 2) * rate), n.count = int32_t(0.06f * rate);
+        n.level = 0.12f, n.hat = true, n.seed = uint32_t(b * 4 + k + 1);
+        notes.push_back(n);
+      }
   }
-  Normalise(out, 0.22f);
-  return out;
+  std::stable_sort(notes.begin(), notes.end(), [](const N& a, const N& b) { return a.start < b.start; });
+  return notes;
 }
 
 // The loudness of a clip where it is heard: the root mean square of its samples from the first to
@@ -364,8 +334,88 @@ const std::vector<std::string>& SoundSynth::ClipNames() {
   return names;
 }
 
+MusicStream::MusicStream(int rate, float gain) : rate_(rate), gain_(gain) { notes_ = Compose(rate, &length_); }
+
+MusicStream::MusicStream(int rate) : MusicStream(rate, 1) {
+  // The level is found at a low rate: the same level in a fraction of the time.
+  const float peak = PeakAt(std::min(rate, 11025));
+  gain_ = peak > 0 ? 0.22f / peak : 1;
+}
+
+float MusicStream::PeakAt(int rate) {
+  MusicStream probe(rate, 1);
+  std::vector<float> chunk(4096);
+  float peak = 0;
+  for (int round = 0; round < 2; ++round)  // the first round sets the notes ringing across the join
+    for (int64_t done = 0; done < probe.length_; done += int64_t(chunk.size())) {
+      const size_t n = size_t(std::min<int64_t>(int64_t(chunk.size()), probe.length_ - done));
+      probe.Fill(chunk.data(), n);
+      if (round == 1)
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(chunk[i]));
+    }
+  return peak;
+}
+
+void MusicStream::Fill(float* out, size_t n) {
+  for (size_t i = 0; i < n; ++i) out[i] = Next() * gain_;
+}
+
+float MusicStream::Next() {
+  if (pos_ == length_) pos_ = 0, next_ = 0;
+  while (next_ < notes_.size() && notes_[next_].start == pos_) {
+    const Note& note = notes_[next_++];
+    Voice v{next_ - 1};
+    const double step = kTau * double(note.f) / rate_;
+    v.cs = std::cos(step), v.ss = std::sin(step);
+    v.fade = std::exp(-1.0f / (note.decay * float(rate_)));
+    v.noise = note.seed;
+    voices_.push_back(v);
+  }
+  ++pos_;
+  float sum = 0;
+  for (Voice& v : voices_) {
+    const Note& note = notes_[v.note];
+    const float t = float(v.k) / float(rate_);
+    if (note.hat) {
+      // The noise's high part, fading fast: a soft tick.
+      Noise noise{v.noise};
+      const float x = noise.Next();
+      v.noise = noise.s;
+      sum += note.level * (x - v.prev) * std::exp(-t / 0.012f);
+      v.prev = x;
+    } else {
+      // The tone by rotation (one step a sample), its harmonics from the angle formulas.
+      double sv = v.s, cv = v.c;
+      if (note.vibrato > 0) {  // a slow wobble of the pitch: the phase moved by a small sine
+        const double wob = note.vibrato * std::min(1.0f, t / 0.3f) * std::sin(kTau * 5.0f * t) * 30.0;
+        const double cw = std::cos(wob), sw = std::sin(wob);
+        sv = v.s * cw + v.c * sw, cv = v.c * cw - v.s * sw;
+      }
+      const float s1 = float(sv), s2 = float(2 * sv * cv), s3 = 3 * s1 - 4 * s1 * s1 * s1;
+      const float len = float(note.count) / float(rate_);
+      const float env = std::min(1.0f, t / note.attack) * v.env * std::min(1.0f, (len - t) / 0.06f);
+      sum += note.level * env * (s1 + note.harm * s2 + note.harm * 0.4f * s3);
+      v.env *= v.fade;
+      const double nc = v.c * v.cs - v.s * v.ss, ns = v.s * v.cs + v.c * v.ss;
+      v.c = nc, v.s = ns;
+    }
+    ++v.k;
+  }
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return v.k >= notes_[v.note].count; }),
+                voices_.end());
+  return sum;
+}
+
 std::vector<float> SoundSynth::Make(const std::string& clip, int rate) {
-  if (clip == "Music") return MakeMusic(rate);
+  if (clip == "Music") {
+    // One time round as it sounds from the second on: the first sets the notes ringing across
+    // the join.
+    MusicStream music(rate);
+    std::vector<float> out(size_t(music.loop_length()));
+    music.Fill(out.data(), out.size());
+    music.Fill(out.data(), out.size());
+    return out;
+  }
   std::vector<float> out = MakeEffect(clip, rate);
   Balance(out);
   return out;
