@@ -214,8 +214,11 @@ bool GameWindow::PumpEvents() {
     if (text_entry_.Handle(e, engine_->scene())) continue;  // typing into a field
     // Escape leaves full screen (and is the back key as ever).
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
-        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
-      SDL_SetWindowFullscreen(window_, 0);
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+      FullScreenAsk()(window_, 0);
+      // Out of full screen in a scene that asked for it: its window, as when it is refused.
+      if (applied_.full_screen) FitWindow("left with Escape");
+    }
     open = pointer_->Handle(e) && open;
   }
   return open;
@@ -354,9 +357,7 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
     SDL_SetWindowSize(window_, w, h);  // screenshots at the canvas's own size
     return;
   }
-  const FullScreenCall call = full_screen_call_ ? full_screen_call_ : [](SDL_Window* win, uint32_t flags) {
-    return SDL_SetWindowFullscreen(win, flags);
-  };
+  const FullScreenCall call = FullScreenAsk();
   if (!want.full_screen) {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) call(window_, 0);
     if (windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);  // the window the player had
@@ -364,10 +365,19 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
     return;
   }
   if (call(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;  // the desktop's mode, never a switch
-  // Refused (a desktop without full screen, a window manager that says no): the window takes the
-  // largest box of the scene's shape the display has room for, and the canvas is fitted into it
-  // (with bars, should the desktop make it another size).
-  const std::string why = SDL_GetError();
+  // Refused (a desktop without full screen, a window manager that says no).
+  FitWindow(std::string("full screen refused: ") + SDL_GetError());
+}
+
+GameWindow::FullScreenCall GameWindow::FullScreenAsk() const {
+  if (full_screen_call_) return full_screen_call_;
+  return [](SDL_Window* win, uint32_t flags) { return SDL_SetWindowFullscreen(win, flags); };
+}
+
+void GameWindow::FitWindow(const std::string& why) {
+  // The window takes the largest box of the scene's shape the display has room for, and the canvas
+  // is fitted into it (with bars, should the desktop make it another size).
+  const int w = int(ScreenLayout::CanvasW()), h = int(ScreenLayout::CanvasH());
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) usable = {0, 0, w, h};
@@ -378,7 +388,7 @@ void GameWindow::ApplyResolution(const platform::AppServices::Resolution& want) 
   if (windowed_w_ == 0) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowSize(window_, fit_w, fit_h);
   SDL_SetWindowPosition(window_, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
-  app_->Log("full screen refused (" + why + "): the window is " + std::to_string(fit_w) + "x" + std::to_string(fit_h));
+  app_->Log(why + "; the window is " + std::to_string(fit_w) + "x" + std::to_string(fit_h));
   redraw_ = true;
 }
 

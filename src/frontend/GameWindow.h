@@ -139,6 +139,11 @@ class GameWindow {
   void DrawFeedback(bool track);
   // Shows the scene on the canvas it asked for (the portrait one unless it asked for another).
   void ApplyResolution(const platform::AppServices::Resolution& want);
+  // The call that asks the desktop for full screen: the one set, else SDL's.
+  FullScreenCall FullScreenAsk() const;
+  // Out of full screen in a scene that asked for it: the window takes the largest box of the
+  // canvas's shape on its display (the player's size is kept to come back to); `why` is logged.
+  void FitWindow(const std::string& why);
   void ShowStoreNotice(const platform::StoreNotice& n);
   void UpdateBanner();
   // Writes the scene's problems to the log (each says how to mend it) and clears them.

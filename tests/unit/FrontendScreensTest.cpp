@@ -297,9 +297,9 @@ TEST_F(FrontendTest, ThePreviewIsDrawnOnItsLandscapeCanvasAndSteps) {
   EXPECT_EQ(portrait.h, int(kCanvasH));
 }
 
-// Where the desktop refuses full screen, the preview's window takes the largest box of its 1280x800
-// shape the display has room for, its canvas fills it, and the game's portrait scene gets the
-// player's window back.
+// Where the desktop refuses full screen, or the player leaves it with Escape, the preview's window
+// takes the largest box of its 1280x800 shape the display has room for, its canvas fills it, and
+// the game's portrait scene gets the player's window back.
 TEST_F(FrontendTest, ThePreviewFitsItsWindowWhenFullScreenIsRefused) {
   GameWindow& game = Open(1, "", 486, 864);
   game.SetFullScreenCall([](SDL_Window*, uint32_t flags) {
@@ -320,6 +320,23 @@ TEST_F(FrontendTest, ThePreviewFitsItsWindowWhenFullScreenIsRefused) {
   EXPECT_EQ(f.w, w);
   EXPECT_EQ(f.h, h);
   EXPECT_GT(Variance(f), 200);
+  ASSERT_TRUE(game.LoadScene("SampleScene", &error)) << error;
+  Frames(2);
+  SDL_GetWindowSize(game.window(), &w, &h);
+  EXPECT_EQ(w, 486);
+  EXPECT_EQ(h, 864);
+  // Granted, then left with Escape: the same fitted window, and back to the player's after.
+  game.SetFullScreenCall([](SDL_Window* window, uint32_t flags) { return SDL_SetWindowFullscreen(window, flags); });
+  ASSERT_TRUE(game.LoadScene("Preview", &error)) << error;
+  Frames(3);
+  ASSERT_TRUE(SDL_GetWindowFlags(game.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  PressKey(SDLK_ESCAPE);
+  Frames(2);
+  EXPECT_FALSE(SDL_GetWindowFlags(game.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  int fitted_w = 0, fitted_h = 0;
+  SDL_GetWindowSize(game.window(), &fitted_w, &fitted_h);
+  EXPECT_NEAR(double(fitted_w) / fitted_h, 1280.0 / 800, 0.01) << fitted_w << "x" << fitted_h;
+  EXPECT_TRUE(fitted_w == usable.w || fitted_h == usable.h) << fitted_w << "x" << fitted_h;
   ASSERT_TRUE(game.LoadScene("SampleScene", &error)) << error;
   Frames(2);
   SDL_GetWindowSize(game.window(), &w, &h);
