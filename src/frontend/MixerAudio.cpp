@@ -17,7 +17,10 @@ namespace bombard::frontend {
 
 namespace {
 constexpr int kMusicChannel = 0;  // reserved: effects never take it
-constexpr int kChannels = 16;
+// Channel 0 is the music's; 1 to 4 the feedback cues' (so a burst of them never takes a channel
+// from the game's own sounds, nor they from the cues); the rest, 15 as ever, the game's effects.
+constexpr int kCueFirst = 1, kCueLast = 4, kCueGroup = 1;
+constexpr int kChannels = 20;
 constexpr int kMusicChunk = 4096;  // frames of the silence the music channel loops
 
 int MixLevel(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -64,7 +67,8 @@ MixerAudio::MixerAudio() {
     return;
   }
   Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
+  Mix_ReserveChannels(kCueLast + 1);
+  Mix_GroupChannels(kCueFirst, kCueLast, kCueGroup);
   open_ = true;
   // The clips are synthesised on a thread of their own, so the first frame does not wait for
   // them; a clip asked for before they are ready is not heard, the music starts when it is.
@@ -128,7 +132,14 @@ void MixerAudio::Output(platform::Channel channel, const std::string& clip, bool
   PlayClip(channel == platform::Channel::Music ? kMusicChannel : -1, clip, OutputVolume(channel));
 }
 
-void MixerAudio::OutputCue(const std::string& clip) { PlayClip(-1, clip, OutputVolume(platform::Channel::Effects)); }
+void MixerAudio::OutputCue(const std::string& clip) {
+  if (!open_) return;
+  // A free cue channel, else the one playing the oldest cue.
+  int ch = Mix_GroupAvailable(kCueGroup);
+  if (ch < 0) ch = Mix_GroupOldest(kCueGroup);
+  if (ch < 0) ch = kCueFirst;
+  PlayClip(ch, clip, OutputVolume(platform::Channel::Effects));
+}
 
 void MixerAudio::PlayClip(int channel, const std::string& clip, float volume) {
   if (!open_) return;

@@ -105,6 +105,21 @@ TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
   }
 }
 
+// A burst of cues plays on channels of their own: the game's sounds keep all fifteen of theirs.
+TEST_F(FrontendTest, ABurstOfCuesLeavesTheGamesSoundsTheirChannels) {
+  OpenPlaying(int(kCanvasW), int(kCanvasH));
+  ASSERT_TRUE(game_->audio().available()) << game_->audio().problem();
+  for (int i = 0; i < 500 && !game_->audio().MusicPlaying(); ++i) Frames(1), SDL_Delay(10);
+  ASSERT_TRUE(game_->audio().MusicPlaying());
+  for (int i = 0; i < 12; ++i) game_->audio().Cue(platform::Feedback::BossWin, 360, 640);
+  for (int i = 0; i < 15; ++i) game_->audio().Play(platform::Channel::Effects, "GotchSound");
+  int cues = 0, game = 0;
+  for (int ch = 1; ch < Mix_AllocateChannels(-1); ++ch) (ch <= 4 ? cues : game) += Mix_Playing(ch);
+  EXPECT_EQ(cues, 4);
+  EXPECT_EQ(game, 15);
+  EXPECT_EQ(game_->audio().Heard("GotchSound"), 15);
+}
+
 // Pixels of roughly `c` (each channel within 40) inside a canvas box of the frame.
 int Near(const std::vector<uint32_t>& pixels, int w, int h, const ScreenBox& b, int r, int g, int bl) {
   struct {
