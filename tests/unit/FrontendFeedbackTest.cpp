@@ -105,6 +105,25 @@ TEST_F(FrontendTest, AVolumeSliderSetsTheStoredLevelAndTheMixersVolume) {
   }
 }
 
+// A slider moved in a recorded session is written as the tap on its step, and the replay stores the
+// same level.
+TEST_F(FrontendTest, AVolumeStepTappedInARecordedSessionReplays) {
+  const std::string record = (dir_ / "session.scn").string();
+  Open(1, record);
+  Load();
+  CloseHelp();
+  Frames(5);
+  if (!ControlFor("MainMenuOpen", 7)) Click(*ControlFor("SubMenuopcl"));
+  Click(*ControlFor("MainMenuOpen", 7));
+  Frames(30);
+  SoundVolume* volume = Scene().Find<SoundVolume>();
+  ASSERT_TRUE(volume);
+  Click(*volume->MusicSteps[4]);
+  Frames(5);
+  EXPECT_FLOAT_EQ(game_->store().GetFloat(SoundVolume::kMusicKey, -1), 0.4f);
+  ExpectRecordingReplays(record, {"tap SoundVolume.MusicSteps[4]"});
+}
+
 // A burst of cues plays on channels of their own: the game's sounds keep all fifteen of theirs.
 TEST_F(FrontendTest, ABurstOfCuesLeavesTheGamesSoundsTheirChannels) {
   OpenPlaying(int(kCanvasW), int(kCanvasH));
