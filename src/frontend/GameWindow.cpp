@@ -221,6 +221,18 @@ bool GameWindow::PumpEvents() {
     }
     open = pointer_->Handle(e) && open;
   }
+  // The platform's text input follows the field being edited.
+  const platform::GameObject* field = text_entry_.Focused(engine_->scene());
+  if ((field ? field->id() : 0) != text_input_shown_) {
+    text_input_shown_ = field ? field->id() : 0;
+    int x = 0, y = 0, r = 0, b = 0;
+    if (field) {
+      const ScreenBox box = ScreenLayout::BoxOf(*field);
+      SDL_RenderLogicalToWindow(sdl_renderer_, box.left(), box.top(), &x, &y);
+      SDL_RenderLogicalToWindow(sdl_renderer_, box.left() + box.w, box.top() + box.h, &r, &b);
+    }
+    app_->ShowTextInput(field != nullptr, x, y, r - x, b - y);
+  }
   return open;
 }
 

@@ -175,6 +175,7 @@ class GameWindow {
   TextEntry text_entry_;
   bool music_started_ = false;
   bool screen_kept_awake_ = false;  // the screen is kept on because the game asked
+  uint64_t text_input_shown_ = 0;   // the field the platform's text input was last shown for (0: none)
   std::string reported_load_error_;
   platform::AppServices::Resolution applied_;
   FullScreenCall full_screen_call_ = nullptr;

@@ -38,6 +38,9 @@ class TextEntry {
   // Characters (code points) of UTF-8 `text`.
   static size_t Characters(const std::string& text);
 
+  // The field a press at canvas point (x, y) would focus, or null.
+  platform::GameObject* FieldAt(const platform::Scene& scene, float x, float y) const;
+
  private:
   void Focus(platform::GameObject* field, platform::Scene* scene);
   // Fires `list` now, and records it.
@@ -45,7 +48,6 @@ class TextEntry {
   void Changed(const platform::Scene* scene, const platform::GameObject& field, const std::string& before);
   // One event on the focused field; true when the field took it.
   bool Edit(const SDL_Event& e, platform::Scene* scene, platform::GameObject& field);
-  platform::GameObject* FieldAt(const platform::Scene& scene, float x, float y) const;
 
   uint64_t focused_ = 0;
   const platform::Scene* scene_ = nullptr;

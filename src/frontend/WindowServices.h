@@ -23,6 +23,10 @@ class WindowServices : public platform::AppServices {
   // the first call asking for them.
   virtual std::string WholeFontFolder() const { return ""; }
   virtual bool WholeFontsReady() { return false; }
+  // A field is being edited (`on`, its box in the window's pixels) or no longer: where the
+  // platform's own text input must follow the game's (the page's phone keyboard). The desktop's
+  // SDL window takes typing and its input method as it is.
+  virtual void ShowTextInput(bool on, int x, int y, int w, int h) { (void)on, (void)x, (void)y, (void)w, (void)h; }
   // Whether log lines are also written to standard error (or the browser's console).
   void set_echo(bool on) { echo_ = on; }
 

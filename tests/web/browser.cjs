@@ -10,9 +10,10 @@
 //    file, changed, and uploaded back (its values then in the store); a damaged file refused with
 //    the message and nothing lost; a hold on an upgrade buying it again and again; the browser
 //    killed outright 1 s after an upgrade was bought and started again, with the upgrade kept;
-//  - every menu entry opening a screen of its own; a syllable outside the page's own fonts typed
-//    into the coupon field, and the fonts with every character fetched for it then; the page
-//    offline, served by its service worker alone, starting and playing.
+//  - every menu entry opening a screen of its own; a touch on the coupon field bringing up the
+//    phone's keyboard, a syllable composed into it (outside the page's own fonts: the fonts with
+//    every character are fetched for it then), letters, Backspace and Enter; the page offline,
+//    served by its service worker alone, starting and playing.
 //   node browser.cjs PAGE_FOLDER [SCREENSHOT_FOLDER]
 "use strict";
 const { spawn } = require("node:child_process");
@@ -353,10 +354,14 @@ async function main() {
     await tapControl(b, "MainMenuClose");
   }
 
-  // Text outside the page's own fonts: a syllable typed into the coupon field brings the fonts
-  // with every character, and the field is drawn with them.
+  // Typing on a phone: a touch on the coupon field gives the page's own text field the focus (a
+  // phone shows its keyboard for it), and the input method's composition reaches the game's field
+  // as it does on the desktop: composed, committed, erased by Backspace, and Enter ends the edit.
+  // The syllable is outside the page's own fonts: it brings the fonts with every character, and
+  // the field is drawn with them.
   {
     const fetched = () => requests.filter((r) => r.path.startsWith("/fonts/") && r.status === 200).length;
+    const keyboard = () => read(b, `document.activeElement !== null && document.activeElement.id === "text-input"`);
     const fonts_before = await probe(b, "fonts");
     const fetched_before = fetched();
     await tapControl(b, "MainMenuOpen 7");
@@ -364,16 +369,32 @@ async function main() {
     if (field) {
       const [x, y] = field.split(" ").map(Number);
       await touch(b.cdp, x, y, 60);
-      await sleep(300);
-      await b.cdp.send("Input.dispatchKeyEvent", { type: "char", text: "뷁" });
     }
+    check("a touch on the coupon field brings up the phone's keyboard", await until("focus", keyboard, 3));
+    for (const step of ["ㅂ", "부", "뷀", "뷁"]) {
+      await b.cdp.send("Input.imeSetComposition", { text: step, selectionStart: step.length, selectionEnd: step.length });
+    }
+    await sleep(200);
+    const while_composing = await probe(b, "input");
+    await b.cdp.send("Input.insertText", { text: "뷁" });
     const typed = await until("typed", async () => (await probe(b, "input")) === "뷁", 5);
+    check("a composed syllable goes into the field once committed", while_composing === "" && typed,
+          `"${while_composing}" while composing, then "${await probe(b, "input")}"`);
     const whole = await until("whole fonts", async () => (await probe(b, "fonts")) === "whole", 10);
     check("the page's own fonts are enough until a text needs more", fonts_before === "first" && fetched_before === 0,
           `${fonts_before}, ${fetched_before} fetched`);
-    check("a syllable typed outside them brings the whole fonts", typed && whole && fetched() === 2,
-          `typed ${!!typed}, fonts ${await probe(b, "fonts")}, ${fetched()} fetched`);
+    check("a syllable outside them brings the whole fonts", whole && fetched() === 2,
+          `fonts ${await probe(b, "fonts")}, ${fetched()} fetched`);
     check("the field is drawn with them", (await shot(b.page, "coupon-typed")) > 30000);
+    const key = (name, code) => ["keyDown", "keyUp"].reduce((p, type) => p.then(() =>
+      b.cdp.send("Input.dispatchKeyEvent", { type, key: name, code: name, windowsVirtualKeyCode: code })), Promise.resolve());
+    await b.cdp.send("Input.insertText", { text: "A1" });
+    await key("Backspace", 8);
+    check("typed letters and Backspace edit the field", await until("edited", async () => (await probe(b, "input")) === "뷁A", 5),
+          `"${await probe(b, "input")}"`);
+    await key("Enter", 13);
+    check("Enter ends the edit and the keyboard goes", await until("ended", async () => !(await keyboard()), 5) &&
+          (await probe(b, "input")) === "");
     await tapControl(b, "MainMenuClose");
   }
 

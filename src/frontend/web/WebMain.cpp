@@ -8,11 +8,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/GameWindow.h"
@@ -108,6 +110,59 @@ EMSCRIPTEN_KEEPALIVE void bombard_back() {
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     SDL_PushEvent(&e);
   }
+}
+
+// What the page's text field took from the phone's keyboard, for the field being edited: `kind`
+// 0 text typed, 1 the text being composed (empty when the composition ended), 2 a key by its
+// name ("Backspace", "Delete", "Enter", "Escape", "ArrowLeft", "ArrowRight", "Home", "End").
+EMSCRIPTEN_KEEPALIVE void bombard_text(int kind, const char* text) {
+  const std::string t = text;
+  // At most `most` bytes of `t` from `from`, cut between characters.
+  auto piece = [&t](size_t from, size_t most) {
+    size_t n = std::min(most, t.size() - from);
+    while (n > 0 && from + n < t.size() && (static_cast<unsigned char>(t[from + n]) & 0xc0) == 0x80) --n;
+    return n;
+  };
+  if (kind == 0) {
+    for (size_t at = 0; at < t.size();) {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      const size_t n = piece(at, sizeof e.text.text - 1);
+      if (n == 0) break;
+      t.copy(e.text.text, n, at);
+      SDL_PushEvent(&e);
+      at += n;
+    }
+  } else if (kind == 1) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    t.copy(e.edit.text, piece(0, sizeof e.edit.text - 1));
+    SDL_PushEvent(&e);
+  } else if (kind == 2) {
+    static const std::pair<const char*, SDL_Keycode> keys[] = {
+        {"Backspace", SDLK_BACKSPACE}, {"Delete", SDLK_DELETE}, {"Enter", SDLK_RETURN}, {"Escape", SDLK_ESCAPE},
+        {"ArrowLeft", SDLK_LEFT}, {"ArrowRight", SDLK_RIGHT}, {"Home", SDLK_HOME}, {"End", SDLK_END}};
+    for (const auto& [name, sym] : keys) {
+      if (t != name) continue;
+      for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        SDL_PushEvent(&e);
+      }
+    }
+  }
+}
+
+// 1 when a press at the page's point (x, y) would start editing a field: the page then gives its
+// text field the focus at once, within the touch, which a phone needs to show its keyboard.
+EMSCRIPTEN_KEEPALIVE int bombard_field_at(int x, int y) {
+  if (!game || !game->engine().scene()) return 0;
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(game->sdl_renderer(), x, y, &lx, &ly);
+  return game->text_entry().FieldAt(*game->engine().scene(), lx, ly) ? 1 : 0;
 }
 
 // Writes the progress to `path` as the checked text file of the desktop's --export. 1 when done.

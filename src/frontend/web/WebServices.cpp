@@ -31,6 +31,11 @@ class WebServices : public WindowServices {
   bool WholeFontsReady() override {
     return EM_ASM_INT({ return Module.bombardWholeFonts ? Module.bombardWholeFonts() : 0; }) != 0;
   }
+  // The page's own text field takes the phone's keyboard and its input method while a field of
+  // the game is edited, and hands what is typed to the game (bombard_text).
+  void ShowTextInput(bool on, int x, int y, int w, int h) override {
+    EM_ASM({ if (Module.bombardTextInput) Module.bombardTextInput(!!$0, $1, $2, $3, $4); }, on ? 1 : 0, x, y, w, h);
+  }
   void Reap() override { SetNetworkReachable(EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0); }
 
  protected:

@@ -2,8 +2,9 @@
 // when the page is hidden or shown, makes every commit durable within a second (and at once when
 // the page is hidden or closed), lets one tab play at a time, turns the browser's back gesture
 // into the game's back key, keeps the screen awake while the game asks, starts the sound with the
-// first touch, fetches the fonts with every character when the game first needs them, and offers
-// the progress as a file to download and takes one back.
+// first touch, fetches the fonts with every character when the game first needs them, brings up
+// the phone's keyboard for the game's fields, and offers the progress as a file to download and
+// takes one back.
 "use strict";
 
 const DATA = "/data";           // the store's folder in the game's file system
@@ -64,6 +65,8 @@ var Module = {
     ended = true;
     persist().then(() => say(error ? "게임을 시작할 수 없습니다.\n" + error : "게임이 종료되었습니다."));
   },
+  // A field of the game is edited (its box in the page's pixels) or no longer.
+  bombardTextInput: (on, x, y, w, h) => textInput(on, x, y, w, h),
   // The game asks for the fonts with every character (answered 1 once they are in its files).
   bombardWholeFonts: () => wholeFonts(),
   // The game asks for the screen to stay on (or lets it sleep again).
@@ -113,6 +116,62 @@ function wholeFonts() {
   }
   return wholeFontsState === "there" ? 1 : 0;
 }
+
+// Typing into the game's fields: a phone shows its keyboard (and its input method composes
+// Hangul) only for a text field of the page, so the page's own hidden field takes the focus
+// while the game edits one, and hands each typed text, composition and editing key to the game.
+// The focus is given within the touch on a game's field (a phone shows no keyboard otherwise)
+// and follows the game's own focus after.
+const typing = document.getElementById("text-input");
+let composing = false;
+function toGame(kind, text) {
+  if (started && !ended) Module.ccall("bombard_text", null, ["number", "string"], [kind, text]);
+}
+function textInput(on, x, y, w, h) {
+  if (on) {
+    Object.assign(typing.style, { left: `${x}px`, top: `${y}px`, width: `${Math.max(1, w)}px`, height: `${Math.max(1, h)}px` });
+    if (document.activeElement !== typing) typing.focus({ preventScroll: true });
+  } else if (document.activeElement === typing) {
+    typing.blur();
+  }
+}
+window.addEventListener("touchend", (e) => {
+  const t = e.changedTouches[0];
+  if (!t || !started || ended) return;
+  const box = Module.canvas.getBoundingClientRect();
+  if (Module._bombard_field_at(Math.round(t.clientX - box.left), Math.round(t.clientY - box.top))) {
+    typing.focus({ preventScroll: true });
+  }
+}, true);
+const EDIT_KEYS = new Set(["Backspace", "Delete", "Enter", "Escape", "ArrowLeft", "ArrowRight", "Home", "End"]);
+// The game hears the keys through this field alone (not twice, as SDL's own listeners would).
+for (const type of ["keydown", "keypress", "keyup"]) typing.addEventListener(type, (e) => e.stopPropagation());
+typing.addEventListener("keydown", (e) => {
+  if (e.isComposing || composing || e.keyCode === 229) return;  // the input method's own key
+  if (EDIT_KEYS.has(e.key)) {
+    e.preventDefault();
+    toGame(2, e.key);
+  }
+});
+typing.addEventListener("compositionstart", () => { composing = true; });
+typing.addEventListener("compositionupdate", (e) => toGame(1, e.data || ""));
+typing.addEventListener("compositionend", (e) => {
+  composing = false;
+  toGame(1, "");
+  if (e.data) toGame(0, e.data);
+});
+typing.addEventListener("beforeinput", (e) => {
+  if (e.isComposing || composing) return;  // the composition events carry it
+  if (e.inputType === "deleteContentBackward") toGame(2, "Backspace");
+  else if (e.inputType === "deleteContentForward") toGame(2, "Delete");
+  else if (e.inputType.startsWith("insert")) {
+    const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData("text/plain") : "");
+    if (text) toGame(0, text);
+  }
+});
+// The field itself keeps nothing: the game's field holds the text.
+typing.addEventListener("input", () => { if (!composing) typing.value = ""; });
+typing.addEventListener("compositionend", () => setTimeout(() => { if (!composing) typing.value = ""; }, 0));
 
 // The screen stays awake while the game asks, where the browser can do it.
 let awakeWanted = false, wakeLock = null;
