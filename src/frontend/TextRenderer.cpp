@@ -224,8 +224,10 @@ TextRenderer::Layout TextRenderer::BestLayout(Fonts& fonts, const std::string& t
   const int least = std::max(4, int(std::lround(kMinSize * scale)));
   const int start = std::max(least, int(std::lround(size)));
   const bool bold = start >= kBoldFrom * scale;
-  // First on the lines as written, giving up at most a quarter of the size; then wrapped.
-  for (int s = start; s >= std::max(least, int(start * 0.75f)); s = s > 24 ? int(s * 0.95f) : s - 1)
+  // First on the lines as written, giving up at most a quarter of the size and never going below
+  // what reads; then wrapped (and only then smaller, if it must).
+  const int unwrapped_least = std::max({least, int(start * 0.75f), std::min(start, kReadable)});
+  for (int s = start; s >= unwrapped_least; s = s > 24 ? int(s * 0.95f) : s - 1)
     if (LayoutAt(fonts, pieces, s, bold, false, box_w, box_h, &layout)) return layout;
   for (int s = start; s >= least; s = s > 24 ? int(s * 0.95f) : s - 1)
     if (LayoutAt(fonts, pieces, s, bold, true, box_w, box_h, &layout)) return layout;

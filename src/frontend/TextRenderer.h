@@ -35,6 +35,9 @@ class TextRenderer {
   ~TextRenderer();
 
   static constexpr int kMinSize = 9;  // smallest font size a label is shrunk to, in canvas pixels
+  // Rendered pixels a text on its written lines is not shrunk below while wrapping it could keep
+  // it larger: under this a phone's screen no longer reads it.
+  static constexpr int kReadable = 12;
   static constexpr int kBoldFrom = 40;  // text this large (canvas pixels) or larger is drawn bold
 
   // Lays `text` out at font size `size` in a box of `box_w` x `box_h` pixels (0: unlimited):

@@ -701,7 +701,8 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
 
 }  // namespace
 // At the smallest window (405 x 720) every text stands at least 12 window pixels tall, after any
-// shrinking to fit its box: on the help, the field, each menu panel, the buff window, the draw
+// shrinking to fit its box: on the help, the field, each menu panel and their pages (equipment
+// tabs, map notes and second page, shop pages), the buff window, the draw
 // results and the odds, the relic result, the quit and statistics dialogs, the boss result, the
 // dungeon screen, its run and its result, and the purchase and video overlays drawn over the game.
 // BOMBARD_SHOTS=DIR keeps a picture of each screen (small-WHERE.png).
@@ -752,6 +753,30 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
     measure(shell->MainMenu[size_t(i)]->Path());
     click("MainMenuOpen", i);
   }
+  // The pages and sub-windows of the panels: the equipment's airplane and drone tabs, the map
+  // screen's two notes and its second page, the shop's other pages.
+  click("MainMenuOpen", 1);
+  for (int tab : {1, 2}) {
+    click("next", tab);
+    measure("equipment tab " + std::to_string(tab));
+  }
+  click("MainMenuOpen", 1);
+  click("MainMenuOpen", 2);
+  for (int note : {0, 1}) {
+    click("SubMenu", note);
+    measure("map note " + std::to_string(note));
+    click("SubMenuClose", note);
+  }
+  click("next", 1);
+  measure("map page 2");
+  click("MainMenuClose");
+  click("MainMenuOpen", 6);
+  for (int page = 1; page < 6; ++page) {
+    click("next", page);
+    measure("shop page " + std::to_string(page));
+  }
+  click("next", 0);
+  click("MainMenuClose");
   click("Open");
   measure("buffs");
   click("Close");
@@ -826,7 +851,7 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   measure("dungeon run", 60);
   measure("dungeon result", 30 * 60);
   EXPECT_TRUE(Scene().FindPath("Canvas/DungeonFrame/Result")->visible());
-  EXPECT_EQ(screens.size(), 24u) << ::testing::PrintToString(screens);
+  EXPECT_EQ(screens.size(), 34u) << ::testing::PrintToString(screens);
   EXPECT_GT(seen, 400u);
   EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
 }
