@@ -37,8 +37,9 @@ const Look& LookOf(Feedback kind) {
       {0.45f, {255, 170, 60}, 24, 96, 10, {255, 232, 160}, 10, 14, 112, 9, false, 0, 0, true},
       // BossWin: gold rays turning behind a wide ring and a shower of stars
       {1.0f, {255, 214, 90}, 40, 230, 12, {255, 248, 210}, 16, 30, 210, 14, true, 0, 12, false},
-      // Coin: a small gold ring and stars rising out of it
-      {0.4f, {255, 210, 70}, 10, 48, 6, {255, 240, 170}, 6, 8, 56, 9, true, 0, 0, true},
+      // Coin: a small gold ring and stars rising out of it (where the finger just reached the
+      // coin, so nothing covers it)
+      {0.4f, {255, 210, 70}, 10, 48, 6, {255, 240, 170}, 6, 8, 56, 9, true, 0, 0, false},
       // Mission: a green ring and white sparks
       {0.5f, {110, 230, 130}, 18, 80, 8, {235, 255, 235}, 8, 16, 92, 9, false, 0, 0, false},
       // Upgrade: green chevrons climbing out of the line, a light ring
@@ -182,7 +183,7 @@ void FeedbackLayer::Draw(SDL_Renderer* renderer, SceneRenderer* scene_renderer) 
       const float a = 2 * kPi * (s + 0.5f * float(s % 2)) / look.sparks + 0.3f;
       const float reach = 1 - 0.25f * float((s * 7) % 4) / 3;
       const float r = look.spark_from + (look.spark_to - look.spark_from) * e * reach;
-      const float rise = look.on_field && look.stars ? -30 * e : 0;  // a coin's stars drift up
+      const float rise = f.cue.kind == Feedback::Coin ? -30 * e : 0;  // a coin's stars drift up
       shapes.Star(x + r * std::cos(a), y + r * std::sin(a) + rise, look.spark_size * (1 - 0.5f * t), look.stars,
                   look.spark, fade);
     }

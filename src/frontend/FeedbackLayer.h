@@ -2,8 +2,9 @@
 // The flashes of the feedback cues (platform::Audio::Cue): a short burst drawn over the canvas
 // where the player's action paid off (a kill, a coin, an upgrade bought, ...), each its own shape
 // and colour, gone within a second. Drawn after the scene; the renderer is told what was drawn
-// over, so its next frame puts those pixels right. A flash on the field (a kill, a coin) is not
-// drawn where a panel or dialog covers the field: it would show through the panel.
+// over, so its next frame puts those pixels right. A kill's flash is not drawn where a panel or
+// dialog covers the field: it would show through the panel. (The other flashes answer a tap, and a
+// finger reaches only what nothing covers.)
 #include <vector>
 
 #include "frontend/SceneRenderer.h"

@@ -5,7 +5,9 @@
 #include <atomic>
 
 #include "FrontendFixture.h"
+#include "combat/CombatTextManage.h"
 #include "combat/Monster.h"
+#include "combat/StarCoin.h"
 #include "shell/SoundVolume.h"
 
 namespace bombard::frontend {
@@ -212,6 +214,22 @@ TEST_F(FrontendTest, ActionsThatPayOffFlashAndTheFlashLeavesNothingBehind) {
     Frames(40);
     ASSERT_TRUE(game_->ReadFrameAndWholeRedraw(&drawn, &whole, &fw, &fh));
     EXPECT_TRUE(drawn == whole) << "the kill's flash left pixels behind";
+
+    // A rusty coin picked up: its gold flash where the finger took it.
+    Frames(60);
+    ASSERT_TRUE(CombatTextManage::Instance());
+    CombatTextManage::Instance()->CoinStart();
+    Frames(20);
+    StarCoin* coin = Scene().Find<StarCoin>();
+    ASSERT_TRUE(coin);
+    const ScreenBox coin_at = ScreenLayout::BoxOf(coin->button ? *coin->button : coin->object());
+    Click(coin->button ? *coin->button : coin->object(), w);
+    EXPECT_EQ(game_->audio().Cues(platform::Feedback::Coin), 1);
+    EXPECT_EQ(game_->feedback().live(), 1u) << "the coin gave no flash";
+    ScreenBox sparkle = coin_at;
+    sparkle.w = sparkle.h = 140;
+    Frames(2);
+    EXPECT_GT(NearIn(sparkle, 255, 210, 70), 30) << "no gold ring where the coin was taken";
   }
 }
 
