@@ -80,7 +80,7 @@ async function startBrowser() {
   });
   const browser = await chromium.connectOverCDP(ws);
   const context = browser.contexts()[0];
-  const b = { child, browser, context, dialogs: [] };
+  const b = { child, browser, context, dialogs: [], console: [] };
   await openTab(b);
   return b;
 }
@@ -100,6 +100,7 @@ async function openTab(b) {
     }
   });
   page.on("pageerror", (e) => console.log("page error:", String(e).slice(0, 300)));
+  page.on("console", (m) => b.console.push(m.text()));
   page.on("dialog", (d) => {
     b.dialogs.push({ type: d.type(), message: d.message() });
     d.accept().catch(() => {});
@@ -192,16 +193,17 @@ function progressWith(text, changes) {
   for (const byte of Buffer.from(out, "utf8")) h = ((h ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
   return out + `checksum ${h.toString(16).padStart(16, "0")}\n`;
 }
-// Uploads `text` through the page's ⋯ menu and its file control; the page asks first (accepted)
-// and starts again.
-async function upload(b, text) {
+// Uploads `text` through the page's ⋯ menu and its file control. A whole file: the page asks
+// first (accepted) and starts again, true once it did. A damaged one: refused with an alert, the
+// game going on, true once the alert came.
+async function upload(b, text, { damaged = false } = {}) {
   await tapElement(b, "#menu-button");
   const chooser = b.page.waitForEvent("filechooser", { timeout: 10000 });
   await tapElement(b, "#import");
-  const loaded = b.page.waitForEvent("load", { timeout: 20000 });
+  const done = damaged ? b.page.waitForEvent("dialog", { timeout: 10000 }) : b.page.waitForEvent("load", { timeout: 20000 });
   await (await chooser).setFiles({ name: "bombard-progress.txt", mimeType: "text/plain", buffer: Buffer.from(text) });
-  await loaded;
-  return scene(b, "Intro", 20);
+  await done;
+  return damaged ? true : scene(b, "Intro", 20);
 }
 
 async function main() {
@@ -309,12 +311,19 @@ async function main() {
   check("its values are in the store", (await number(b, "Gold")) === 2 ** 40 && (await number(b, "Hunt")) === kept.kills,
         `gold ${await number(b, "Gold")}, kills ${await number(b, "Hunt")}`);
   b.dialogs.length = 0;
+  b.console.length = 0;
+  const started_at = await read(b, "performance.timeOrigin");
   const damaged = rich.replace("number Gold 1099511627776", "number Gold 1099511627777");
-  await upload(b, damaged);
+  await upload(b, damaged, { damaged: true });
+  await sleep(500);
   const refusal = b.dialogs.find((d) => d.type === "alert");
-  check("a damaged file is refused with the message", refusal && refusal.message.includes("진행 상황을 가져오지 못했습니다") &&
-        refusal.message.includes("checksum"), refusal && refusal.message.replace(/\n/g, " / "));
-  check("and nothing is lost", (await number(b, "Gold")) === 2 ** 40 && (await number(b, "Hunt")) === kept.kills);
+  check("a damaged file is refused with the message, nothing asked first",
+        refusal && refusal.message.includes("진행 상황을 가져오지 못했습니다. 바뀐 것은 없습니다.") &&
+        !b.dialogs.some((d) => d.type === "confirm") && b.console.some((t) => t.includes("checksum does not match")),
+        refusal && refusal.message.replace(/\n/g, " / "));
+  check("and nothing is lost: the game goes on with the same progress",
+        (await read(b, "performance.timeOrigin")) === started_at && (await probe(b, "scene")) === "Intro" &&
+        (await number(b, "Gold")) === 2 ** 40 && (await number(b, "Hunt")) === kept.kills);
 
   // A hold on an upgrade buys it again and again; a tap buys it once.
   await toField(b);

@@ -176,6 +176,14 @@ EMSCRIPTEN_KEEPALIVE int bombard_export(const char* path) {
   return 1;
 }
 
+// Empty when `path` is a whole progress file the game can import, else what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* bombard_check_progress(const char* path) {
+  static std::string error;
+  error.clear();
+  if (bombard::platform::ReadProgressFile(path, nullptr, &error)) error.clear();
+  return error.c_str();
+}
+
 // Replaces the progress with the file at `path` (checked first, the store as it was kept as a
 // snapshot), as the desktop's --import does: the game ends for it and the page starts it again.
 // Empty when done, otherwise what went wrong (nothing was changed then).

@@ -369,10 +369,16 @@ int ExportCommand(const std::string& storePath, const std::string& file, std::st
   return 0;
 }
 
+bool ReadProgressFile(const std::string& file, std::vector<StoreTextRow>* rows, std::string* error) {
+  std::string text;
+  std::vector<StoreTextRow> read;
+  return ReadSmallFile(file, kMaxProgressFile, &text, error) && ParseStoreText(text, false, rows ? rows : &read, error);
+}
+
 int ImportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err) {
-  std::string text, error;
+  std::string error;
   std::vector<StoreTextRow> rows;
-  if (!ReadSmallFile(file, kMaxProgressFile, &text, &error) || !ParseStoreText(text, false, &rows, &error)) {
+  if (!ReadProgressFile(file, &rows, &error)) {
     *err = "Cannot import " + Quoted(file) + ": " + error + ". Nothing was changed.\n";
     return 1;
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/StoreText.h"
+
 namespace bombard::platform {
 
 class SettingsStore;
@@ -47,5 +49,8 @@ int ExportCommand(const std::string& storePath, const std::string& file, std::st
 // The text --export writes, of an open store: for a game that exports while it plays (the browser).
 std::string ProgressText(SettingsStore& store);
 int ImportCommand(const std::string& storePath, const std::string& file, std::string* out, std::string* err);
+// Reads `file` as --import does: a whole progress text file, every row checked (rows may be null).
+// False with `error` naming what is wrong.
+bool ReadProgressFile(const std::string& file, std::vector<StoreTextRow>* rows, std::string* error);
 
 }  // namespace bombard::platform

@@ -226,13 +226,21 @@ upload.addEventListener("change", async () => {
   const file = upload.files[0];
   upload.value = "";
   if (!file || !started || ended) return;
-  if (!confirm("지금의 진행 상황을 이 파일의 것으로 바꿀까요?\n(지금의 진행 상황은 백업으로 보관됩니다.)")) return;
   const path = "/tmp/bombard-import.txt";
   FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+  // A file that is not a whole progress file is refused before anything is asked or changed.
+  const refused = Module.ccall("bombard_check_progress", "string", ["string"], [path]);
+  if (refused) {
+    console.warn("bombard: the progress file was refused:", refused);
+    alert("진행 상황을 가져오지 못했습니다. 바뀐 것은 없습니다.\n진행 상황 파일이 아니거나, 잘렸거나, 바뀐 파일입니다.");
+    return;
+  }
+  if (!confirm("지금의 진행 상황을 이 파일의 것으로 바꿀까요?\n(지금의 진행 상황은 백업으로 보관됩니다.)")) return;
   const message = Module.ccall("bombard_import", "string", ["string"], [path]);
   ended = true;  // the game closed its store for the import
   await persist();
   if (message) {
+    console.warn("bombard: the progress file was not imported:", message);
     alert("진행 상황을 가져오지 못했습니다. 바뀐 것은 없습니다.\n" + message);
   }
   location.reload();
