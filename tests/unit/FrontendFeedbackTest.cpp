@@ -230,6 +230,7 @@ TEST_F(FrontendTest, ActionsThatPayOffFlashAndTheFlashLeavesNothingBehind) {
     sparkle.w = sparkle.h = 140;
     Frames(2);
     EXPECT_GT(NearIn(sparkle, 255, 210, 70), 30) << "no gold ring where the coin was taken";
+    LookAt("feedback-coin", w);
   }
 }
 
