@@ -168,6 +168,11 @@ if(BOMBARD_TESTS)
         ${BOMBARD_NATIVE_BUILD}/desktop_shots ${CMAKE_CURRENT_BINARY_DIR}/compare-shots)
     set_tests_properties(web/screens-as-desktop PROPERTIES TIMEOUT 300
       ENVIRONMENT "NODE_PATH=${BOMBARD_WEB_NODE_MODULES};BOMBARD_CHROMIUM=${BOMBARD_CHROMIUM}")
+    # Progress made just before a reload or a closed tab is kept (the service worker writes it).
+    add_test(NAME web/quick-reload-keeps-progress
+      COMMAND ${BOMBARD_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/quick-reload.cjs ${CMAKE_CURRENT_BINARY_DIR}/page)
+    set_tests_properties(web/quick-reload-keeps-progress PROPERTIES TIMEOUT 300
+      ENVIRONMENT "NODE_PATH=${BOMBARD_WEB_NODE_MODULES};BOMBARD_CHROMIUM=${BOMBARD_CHROMIUM}")
   endif()
   add_custom_target(test_programs)
   add_dependencies(test_programs web_page bombard_headless number_texts)

@@ -1,6 +1,6 @@
 // The page around the game: it mounts the player's storage before the game starts, tells the game
 // when the page is hidden or shown, makes every commit durable within a second (and at once when
-// the page is hidden or closed), lets one tab play at a time, turns the browser's back gesture
+// the page is hidden or closed: on a reload or a closed tab through the service worker), lets one tab play at a time, turns the browser's back gesture
 // into the game's back key, keeps the screen awake while the game asks, starts the sound with the
 // first touch, fetches the fonts with every character when the game first needs them, brings up
 // the phone's keyboard for the game's fields, and offers the progress as a file to download and
@@ -82,8 +82,35 @@ function hidden(yes) {
   if (yes) persist();
   else if (awakeWanted) keepAwake(true);     // the browser drops the wake lock with the page
 }
+// Going away (a reload, a closed tab): the browser ends the page's own copy to IndexedDB with the
+// page, so the store's files, committed just before, go to the service worker, which writes them.
+function handOver() {
+  const worker = navigator.serviceWorker && navigator.serviceWorker.controller;
+  if (!started || !worker) return;
+  const entries = {}, buffers = [];
+  const walk = (path) => {
+    const stat = FS.stat(path);
+    if (FS.isDir(stat.mode)) {
+      entries[path] = { timestamp: stat.mtime, mode: stat.mode };
+      for (const name of FS.readdir(path)) if (name !== "." && name !== "..") walk(path + "/" + name);
+    } else if (FS.isFile(stat.mode)) {
+      const contents = FS.readFile(path);
+      entries[path] = { timestamp: stat.mtime, mode: stat.mode, contents };
+      buffers.push(contents.buffer);
+    }
+  };
+  try {
+    walk(DATA);
+    worker.postMessage({ bombardStore: { database: DATA, version: IDBFS.DB_VERSION, entries } }, buffers);
+  } catch (e) {
+    console.error("bombard: cannot hand the progress to the service worker:", e);
+  }
+}
 document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
-window.addEventListener("pagehide", () => hidden(true));
+window.addEventListener("pagehide", () => {
+  hidden(true);
+  handOver();
+});
 setInterval(() => { if (document.visibilityState !== "hidden") flushAndPersist(); }, SYNC_PERIOD_MS);
 
 // The back gesture or key: the page keeps one entry of its own in the history, and going back

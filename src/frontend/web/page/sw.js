@@ -27,3 +27,30 @@ self.addEventListener("fetch", (event) => {
     }
   })());
 });
+
+// The page hands over its store as it goes away (a reload, a closed tab): the page's own copy to
+// IndexedDB would be cut off with it, while this worker lives on to finish the write. The entries
+// are those of the page's file system (IDBFS's database of the store's folder, in its own form):
+// each one put, and every other path of that database removed, as IDBFS's own copy does.
+self.addEventListener("message", (event) => {
+  const store = event.data && event.data.bombardStore;
+  if (!store) return;
+  event.waitUntil(new Promise((resolve) => {
+    const open = indexedDB.open(store.database, store.version);
+    open.onupgradeneeded = () => {  // as IDBFS makes it: one store of entries, by time
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) db.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+    };
+    open.onerror = () => resolve();
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction("FILE_DATA", "readwrite");
+      const files = tx.objectStore("FILE_DATA");
+      files.getAllKeys().onsuccess = (e) => {
+        for (const key of e.target.result) if (!(key in store.entries)) files.delete(key);
+        for (const [path, entry] of Object.entries(store.entries)) files.put(entry, path);
+      };
+      tx.oncomplete = tx.onerror = tx.onabort = () => { db.close(); resolve(); };
+    };
+  }));
+});
