@@ -29,6 +29,12 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bombard-browser-"));
 const browserPath = process.env.BOMBARD_CHROMIUM || "/usr/bin/chromium";
 const kFirstLoadBudget = 5 * 1000 * 1000;  // bytes, as sent (compressed)
 let passed = 0, failed = 0;
+const children = new Set();  // the server and browsers started here, ended at the end whatever happened
+function own(child) {
+  children.add(child);
+  child.on("exit", () => children.delete(child));
+  return child;
+}
 
 function check(what, ok, detail) {
   if (ok) passed++;
@@ -40,8 +46,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The page's server: our own, on any free port, telling each request it answers.
 function serve() {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, "..", "..", "tools", "web", "serve.mjs"), page_folder, "0", "--log"],
-                         { stdio: ["ignore", "pipe", "inherit"] });
+    const server = own(spawn(process.execPath, [path.join(__dirname, "..", "..", "tools", "web", "serve.mjs"), page_folder, "0", "--log"],
+                             { stdio: ["ignore", "pipe", "inherit"] }));
     const requests = [];  // { path, status, encoding, bytes }
     let text = "", url = null;
     server.stdout.on("data", (d) => {
@@ -68,7 +74,7 @@ async function startBrowser() {
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
                 "--autoplay-policy=document-user-activation-required", "about:blank"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const child = spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] });
+  const child = own(spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] }));
   const ws = await new Promise((resolve, reject) => {
     let text = "";
     child.stderr.on("data", (d) => {
@@ -420,7 +426,9 @@ async function main() {
   console.log(`screenshots in ${shots}`);
 }
 
-main().catch((e) => { failed++; console.log("FAIL", e.stack || e); }).finally(() => {
+main().catch((e) => { failed++; console.log("FAIL", e.stack || e); }).finally(async () => {
+  for (const child of children) child.kill("SIGKILL");
+  await sleep(300);  // the browser lets go of its profile
   for (const dir of [profile]) {
     try { fs.rmSync(dir, { recursive: true, force: true }); } catch (e) { /* a browser still closing */ }
   }
