@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/BombSpawn.h"
+#include "draws/Gotcha.h"
 #include "maps/DungeonEntry.h"
 #include "shell/UIManager.h"
 #include "platform/engine/GameObject.h"
@@ -281,21 +282,24 @@ void Bot::Draw(GameDriver& g) {
   // The drone's level attempts take crystals too: they come first while the drone is below its top.
   const double keep =
       (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < kDroneCrystalLevels) ? 25 : 0;
-  for (int i = 0; i < 20; ++i) {
+  // The prices are the ones the draw screen's labels show.
+  auto* gotcha = dynamic_cast<Gotcha*>(g.Find("Gotcha"));
+  for (int i = 0; gotcha && i < 20; ++i) {
     const double cash = g.Read("Cash") - keep;
-    const bool planes = (draws_++ % 3) == 2;
+    const bool planes = (draws_ % 3) == 2;
+    const auto price = [&](size_t i) { return i < gotcha->price.size() ? double(gotcha->price[i]) : 1e30; };
+    const double eleven = price(planes ? 3 : 1), one = price(planes ? 2 : 0);
     const double before = g.Read("Cash");
-    if (cash >= eleven_price_) {
+    if (cash >= eleven) {
       g.Call("Gotcha", planes ? "Airplane_10_Choice" : "Bomb_10_Choice");
-    } else if (cash >= 15) {
+    } else if (cash >= one) {
       g.Call("Gotcha", planes ? "AirPlane_1_Choice" : "Bomb_1_Choice");
     } else {
       break;
     }
     g.Call("Gotcha", "Exit");
-    const double spent = before - g.Read("Cash");
-    if (spent <= 0) break;
-    if (spent > 15) eleven_price_ = spent;
+    if (before - g.Read("Cash") <= 0) break;
+    ++draws_;
   }
 }
 

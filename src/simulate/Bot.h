@@ -88,7 +88,6 @@ class Bot {
   double FieldStretch() const;
 
   BotProfile profile_;
-  double eleven_price_ = 1e30;  // learnt from the first eleven-draw the bot could afford
   int draws_ = 0;
   double last_dungeon_ = -1e9;
   double empty_since_ = 0;
