@@ -21,6 +21,10 @@ bool GameDriver::Open(std::string* error) {
   if (!store_) {
     store_ = platform::SettingsStore::Open(store_path_, error);
     if (!store_) return false;
+    // The bot plays thousands of times faster than a player: a transaction per second of play
+    // (every frame's values, the latest of each) rather than per frame. What the file holds when the
+    // game closes is the same.
+    store_->SetFramesPerCommit(kFramesPerCommit);
   }
   engine_ = content::NewGame(headless_.On(store_.get()), seed_);
   if (!engine_->LoadScene("SampleScene", error)) {

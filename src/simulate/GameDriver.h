@@ -18,6 +18,10 @@ namespace bombard::simulate {
 
 class GameDriver {
  public:
+  // Frames whose store writes go to the disk in one transaction: a second of play at 30 frames a
+  // second.
+  static constexpr int kFramesPerCommit = 300;
+
   // Plays on the store at `store_path` (created when missing) with random seed `seed`.
   GameDriver(std::string store_path, uint32_t seed);
   ~GameDriver();

@@ -75,17 +75,12 @@ int CallScheduler::Pending(const Behaviour* target, const std::string& op) const
 void CallScheduler::RunDue(double now) {
   now_ = now;
   while (!calls_.empty()) {
+    // The heap's top is the next call due: most frames nothing is, and the heap stays as it is.
+    if (!calls_.front().cancelled && calls_.front().due > now) break;
     std::pop_heap(calls_.begin(), calls_.end(), Later);
     Call c = calls_.back();
-    if (c.cancelled) {
-      calls_.pop_back();
-      continue;
-    }
-    if (c.due > now) {
-      std::push_heap(calls_.begin(), calls_.end(), Later);
-      break;
-    }
     calls_.pop_back();
+    if (c.cancelled) continue;
     if (c.period > 0) {
       // Reschedule before running, so the call may cancel its own repetition.
       Call next = c;

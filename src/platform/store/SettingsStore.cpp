@@ -133,6 +133,8 @@ struct SettingsStore::Impl {
   std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> byName;
   std::vector<int32_t> dirty;  // slots written since the last Commit
   size_t namesHandedOver = 0;  // slots the storage thread knows about
+  int framesPerCommit = 1;     // see SetFramesPerCommit
+  int framesWritten = 0;       // frames with writes since the last hand-over
   StoreBatch batch;            // reused: its capacity comes back from the storage thread
   std::unique_ptr<StorageThread> storage;
   std::vector<StoreNotice> notices;  // the game thread's own, until taken
@@ -391,6 +393,16 @@ const std::string& SettingsStore::Name(StoreKey key) const {
 void SettingsStore::Commit() {
   Impl& s = *impl_;
   if (s.dirty.empty() || s.closed) return;
+  if (++s.framesWritten < s.framesPerCommit) return;
+  HandOver();
+}
+
+void SettingsStore::SetFramesPerCommit(int frames) { impl_->framesPerCommit = std::max(frames, 1); }
+
+void SettingsStore::HandOver() {
+  Impl& s = *impl_;
+  if (s.dirty.empty() || s.closed) return;
+  s.framesWritten = 0;
   for (size_t i = s.namesHandedOver; i < s.names.size(); ++i) s.batch.newNames.push_back(s.names[i]);
   s.namesHandedOver = s.names.size();
   for (int32_t index : s.dirty) {
@@ -404,7 +416,7 @@ void SettingsStore::Commit() {
 
 void SettingsStore::Flush() {
   if (impl_->closed) return;
-  Commit();
+  HandOver();
   impl_->storage->Flush();
 }
 

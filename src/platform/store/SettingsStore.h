@@ -116,6 +116,11 @@ class SettingsStore {
   // Commits and waits until everything handed over is on disk (or has failed). Call before quitting
   // and before changing scenes.
   void Flush();
+  // For a player much faster than real time (the balance simulator): Commit hands over only at every
+  // `frames`-th frame that wrote something, so one transaction carries that many frames' writes (a
+  // value written in several of them goes once, as its latest); Flush and Close hand over at once as
+  // always. 1, every frame, unless set.
+  void SetFramesPerCommit(int frames);
 
   // True while the latest commit failed (disk full, read-only, locked). Failed values stay pending and
   // are retried; none is dropped.
@@ -138,6 +143,8 @@ class SettingsStore {
 
  private:
   explicit SettingsStore(std::unique_ptr<Impl> impl);
+  // Hands every value written since the last hand-over to the storage thread.
+  void HandOver();
   void FoldInRecovery();
   std::unique_ptr<Impl> impl_;
 };
