@@ -97,7 +97,7 @@ void Gotcha::Shown() { SetShown(RelicButton, !AllRelicsFull()); }
 
 void Gotcha::Pick(DrawTable* table) {
   if (!table) return;  // a scene without the table leaves the last kind drawn
-  ItemNum = table->Pick(scene().random().RangeInt(0, table->Upper()));
+  ItemNum = table->Pick(scene().random().RangeInt(0, table->Upper(), platform::Random::Stream::Draws));
 }
 
 void Gotcha::probability() { Pick(probabilityTable); }

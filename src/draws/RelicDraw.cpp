@@ -113,7 +113,7 @@ bool Gotcha::RelicAttempt(bool* full) {
 
 void Gotcha::RelicProbability() {
   if (!RelicTable) return;
-  const int32_t r = scene().random().RangeInt(0, RelicTable->Upper());
+  const int32_t r = scene().random().RangeInt(0, RelicTable->Upper(), platform::Random::Stream::Relics);
   const int32_t n = RelicTable->Pick(r);
   ItemNum = n;
   auto& dc = DataController::Instance();

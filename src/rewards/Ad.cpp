@@ -124,7 +124,7 @@ void Ad::OnAdRewarded() {
     dc.AutoTicket(dc.AutoTicket() + 1);
     if (adService) adService->TKAutoClick();
   } else if (code == 4) {
-    dc.Cash(dc.Cash() + float(scene().random().RangeInt(1, 11)));
+    dc.Cash(dc.Cash() + float(scene().random().RangeInt(1, 11, platform::Random::Stream::Rewards)));
     if (adService) adService->FreeClick();
   }
 }

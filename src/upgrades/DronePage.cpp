@@ -99,7 +99,7 @@ void Airplane::Attempt(bool protectedAttempt) {
     }
     dc.Cash(dc.Cash() - kAttemptPrice);
   }
-  const int32_t roll = scene().random().RangeInt(0, 1000);
+  const int32_t roll = scene().random().RangeInt(0, 1000, platform::Random::Stream::Attempts);
   if (level == kTopDroneLevel) {
     Drone_Refresh();
     return;

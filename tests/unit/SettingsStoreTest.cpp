@@ -212,6 +212,33 @@ TEST_F(SettingsStoreTest, ValuesAndTypesSurviveRestarts) {
   EXPECT_TRUE(store->Has(kOddName));
 }
 
+TEST_F(SettingsStoreTest, WritesOfManyFramesInOneTransactionEndInTheFileAsTheLatest) {
+  // A player faster than real time hands over every 1000th frame; closing (and Flush) hands over
+  // the rest, so the file ends with the latest of every value whichever frame wrote it.
+  {
+    auto store = OpenOk(path_);
+    ASSERT_TRUE(store);
+    store->SetFramesPerCommit(1000);
+    for (int frame = 0; frame < 2500; ++frame) {
+      store->SetInt("frame", frame);
+      if (frame == 10) store->SetFloat("once", 2.5f);
+      if (frame == 20) store->SetFloat("gone", 1.0f);
+      if (frame == 2400) store->Remove("gone");
+      if (frame == 1500) {
+        store->Flush();
+        store->SetFloat("after_flush", 3.0f);
+      }
+      store->Commit();
+    }
+  }
+  auto store = OpenOk(path_);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("frame", -1), 2499);
+  EXPECT_EQ(store->GetFloat("once", 0.0f), 2.5f);
+  EXPECT_EQ(store->GetFloat("after_flush", 0.0f), 3.0f);
+  EXPECT_FALSE(store->Has("gone"));
+}
+
 TEST_F(SettingsStoreTest, CreatesFoldersAndStartsAnEmptyFile) {
   const fs::path nested = dir_ / "a" / "b" / "progress.db";
   {

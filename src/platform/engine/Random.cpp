@@ -5,7 +5,12 @@
 
 namespace bombard::platform {
 
-float Random::Range(float lo, float hi) {
+void Random::Seed(uint32_t seed) {
+  // Each stream its own sequence from the same seed (steps of the golden ratio's bits apart).
+  for (size_t i = 0; i < kStreams; ++i) engines_[i].seed(seed ^ uint32_t(0x9E3779B9u * i));
+}
+
+float Random::Range(float lo, float hi, Stream stream) {
   if (!reals_.empty()) {
     const float v = reals_.front();
     reals_.pop_front();
@@ -16,13 +21,13 @@ float Random::Range(float lo, float hi) {
   }
   if (!(hi > lo)) return lo;
   // 24 random bits spread over [0, 1] inclusive, so both bounds can come up.
-  const uint32_t bits = engine_() >> 8;
+  const uint32_t bits = Engine(stream)() >> 8;
   const float t = float(bits) / float((1u << 24) - 1);
   const float v = lo + (hi - lo) * t;
   return v > hi ? hi : v;
 }
 
-int32_t Random::RangeInt(int32_t lo, int32_t hi) {
+int32_t Random::RangeInt(int32_t lo, int32_t hi, Stream stream) {
   if (!ints_.empty()) {
     const int32_t v = ints_.front();
     ints_.pop_front();
@@ -33,7 +38,7 @@ int32_t Random::RangeInt(int32_t lo, int32_t hi) {
   }
   if (hi <= lo) return lo;
   std::uniform_int_distribution<int64_t> d(lo, int64_t(hi) - 1);
-  return int32_t(d(engine_));
+  return int32_t(d(Engine(stream)));
 }
 
 }  // namespace bombard::platform

@@ -1,7 +1,15 @@
 #pragma once
-// The game's one seeded random source. A real range includes both bounds; an integer range includes
-// the lower bound and excludes the upper. A scenario can dictate the next draws.
+// The game's seeded random source. A real range includes both bounds; an integer range includes
+// the lower bound and excludes the upper. A scenario can dictate the next draws (whatever stream
+// asks next takes the next dictated value).
+//
+// Streams from the one seed: the play's (hit rolls, coin drops, offsets) and one for each kind of
+// luck in the economy (what a bomb or airplane draw gives, a relic draw, a drone attempt, a reward's
+// amount). The n-th draw of a game then gives what it gives whatever happened on the field or in the
+// other streams before it, so two players on the same seed who play with different effort get the
+// same luck, and comparing them measures the effort.
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 #include <random>
 #include <string>
@@ -10,13 +18,16 @@ namespace bombard::platform {
 
 class Random {
  public:
-  explicit Random(uint32_t seed = 1) : engine_(seed) {}
-  void Seed(uint32_t seed) { engine_.seed(seed); }
+  enum class Stream : uint8_t { Play, Draws, Relics, Attempts, Rewards };
+  static constexpr size_t kStreams = 5;
+
+  explicit Random(uint32_t seed = 1) { Seed(seed); }
+  void Seed(uint32_t seed);
 
   // A uniform real number with lo <= r <= hi.
-  float Range(float lo, float hi);
+  float Range(float lo, float hi, Stream stream = Stream::Play);
   // A uniform integer with lo <= n < hi (lo when hi <= lo).
-  int32_t RangeInt(int32_t lo, int32_t hi);
+  int32_t RangeInt(int32_t lo, int32_t hi, Stream stream = Stream::Play);
 
   // The next real (integer) draw returns `value` instead of a random one; queued in order.
   void DictateReal(float value) { reals_.push_back(value); }
@@ -27,7 +38,9 @@ class Random {
   void ClearError() { error_.clear(); }
 
  private:
-  std::mt19937 engine_;
+  std::mt19937& Engine(Stream stream) { return engines_[size_t(stream) < kStreams ? size_t(stream) : 0]; }
+
+  std::mt19937 engines_[kStreams];
   std::deque<float> reals_;
   std::deque<int32_t> ints_;
   std::string error_;
