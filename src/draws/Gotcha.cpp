@@ -95,16 +95,22 @@ void Gotcha::Shown() { SetShown(RelicButton, !AllRelicsFull()); }
 
 // ---- tables ----
 
-void Gotcha::Pick(DrawTable* table) {
+void Gotcha::Pick(DrawTable* table, platform::Random::Stream stream) {
   if (!table) return;  // a scene without the table leaves the last kind drawn
-  ItemNum = table->Pick(scene().random().RangeInt(0, table->Upper(), platform::Random::Stream::Draws));
+  ItemNum = table->Pick(scene().random().RangeInt(0, table->Upper(), stream));
 }
 
-void Gotcha::probability() { Pick(probabilityTable); }
-void Gotcha::probability20000() { Pick(probability20000Table); }
-void Gotcha::probability5000() { Pick(probability5000Table); }
-void Gotcha::AirPlaneprobability() { Pick(AirPlaneprobabilityTable); }
-void Gotcha::Airprobability5000() { Pick(Airprobability5000Table); }
+// Bombs and airplanes each draw from their own stream: the n-th bomb drawn is the same whatever
+// airplanes came between.
+platform::Random::Stream Gotcha::StreamOf(bool airplane) {
+  return airplane ? platform::Random::Stream::Airplanes : platform::Random::Stream::Bombs;
+}
+
+void Gotcha::probability() { Pick(probabilityTable, StreamOf(false)); }
+void Gotcha::probability20000() { Pick(probability20000Table, StreamOf(false)); }
+void Gotcha::probability5000() { Pick(probability5000Table, StreamOf(false)); }
+void Gotcha::AirPlaneprobability() { Pick(AirPlaneprobabilityTable, StreamOf(true)); }
+void Gotcha::Airprobability5000() { Pick(Airprobability5000Table, StreamOf(true)); }
 
 // ---- one bomb or airplane ----
 
@@ -162,7 +168,7 @@ void Gotcha::DrawOne(bool airplane) {
   SetShown(Bomb_1_Choice_window, true);
   IconDie();
 
-  Pick(d.table);
+  Pick(d.table, StreamOf(airplane));
   const int32_t n = ItemNum;
   if (airplane) {
     SetPicture(AirplaneIcon, "AirPlane" + std::to_string(n));
@@ -215,7 +221,7 @@ void Gotcha::DrawEleven(bool airplane) {
     SetPicture(icon, "");
     SetPicture(level, "");
     SetShown(level, false);
-    Pick(airplane ? AirPlaneprobabilityTable : probabilityTable);
+    Pick(airplane ? AirPlaneprobabilityTable : probabilityTable, StreamOf(airplane));
     const int32_t n = ItemNum;
     SetPicture(icon, (airplane ? "Airplane" : "bomb") + std::to_string(n));
     SetShown(icon, true);

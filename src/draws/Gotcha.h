@@ -9,6 +9,7 @@
 #include "platform/engine/AnimationPlayer.h"
 #include "combat/Screens.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/GameObject.h"
 
 namespace bombard {
@@ -134,7 +135,8 @@ class Gotcha : public BadgeScreen {
   void HideRelicControls();
   float Price(size_t i) const { return i < price.size() ? price[i] : 0; }
   std::string Title(size_t i) const { return i < MainTitle_Index.size() ? MainTitle_Index[i] : std::string(); }
-  void Pick(DrawTable* table);
+  void Pick(DrawTable* table, platform::Random::Stream stream);
+  static platform::Random::Stream StreamOf(bool airplane);
 };
 
 }  // namespace bombard

@@ -289,14 +289,14 @@ TEST(RandomTest, EachStreamsDrawsDoNotDependOnTheOthersAndDictationServesAll) {
   Random a(11), b(11);
   for (int i = 0; i < 1000; ++i) (void)b.Range(0, 1001);  // b's field saw a thousand hits more
   for (int i = 0; i < 10; ++i) (void)b.RangeInt(0, 1000, Stream::Attempts);  // and ten drone attempts
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.RangeInt(0, 1000000, Stream::Draws), b.RangeInt(0, 1000000, Stream::Draws));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.RangeInt(0, 1000000, Stream::Bombs), b.RangeInt(0, 1000000, Stream::Bombs));
   a.Seed(11);
   Random c(11);
-  EXPECT_EQ(a.RangeInt(0, 1000000, Stream::Draws), c.RangeInt(0, 1000000, Stream::Draws)) << "Seed starts both again";
-  EXPECT_NE(Random(11).RangeInt(0, 1000000, Stream::Draws), Random(11).RangeInt(0, 1000000)) << "two sequences";
+  EXPECT_EQ(a.RangeInt(0, 1000000, Stream::Bombs), c.RangeInt(0, 1000000, Stream::Bombs)) << "Seed starts both again";
+  EXPECT_NE(Random(11).RangeInt(0, 1000000, Stream::Bombs), Random(11).RangeInt(0, 1000000)) << "two sequences";
   a.DictateInt(5);
   a.DictateInt(6);
-  EXPECT_EQ(a.RangeInt(0, 10, Stream::Draws), 5);
+  EXPECT_EQ(a.RangeInt(0, 10, Stream::Bombs), 5);
   EXPECT_EQ(a.RangeInt(0, 10), 6);
 }
 

@@ -4,7 +4,7 @@
 // asks next takes the next dictated value).
 //
 // Streams from the one seed: the play's (hit rolls, coin drops, offsets) and one for each kind of
-// luck in the economy (what a bomb or airplane draw gives, a relic draw, a drone attempt, a reward's
+// luck in the economy (what a bomb draw gives, an airplane draw, a relic draw, a drone attempt, a reward's
 // amount). The n-th draw of a game then gives what it gives whatever happened on the field or in the
 // other streams before it, so two players on the same seed who play with different effort get the
 // same luck, and comparing them measures the effort.
@@ -18,8 +18,8 @@ namespace bombard::platform {
 
 class Random {
  public:
-  enum class Stream : uint8_t { Play, Draws, Relics, Attempts, Rewards };
-  static constexpr size_t kStreams = 5;
+  enum class Stream : uint8_t { Play, Bombs, Airplanes, Relics, Attempts, Rewards };
+  static constexpr size_t kStreams = 6;
 
   explicit Random(uint32_t seed = 1) { Seed(seed); }
   void Seed(uint32_t seed);
