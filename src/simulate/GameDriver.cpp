@@ -47,13 +47,14 @@ void GameDriver::Frame(float dt) {
   if (engine_) engine_->RunFrame(dt);
 }
 
-platform::Behaviour* GameDriver::Find(const std::string& cls) const {
+platform::Behaviour* GameDriver::Find(std::string_view cls) const {
   if (!engine_ || !engine_->scene()) return nullptr;
   platform::Scene& scene = *engine_->scene();
   // The oldest live one stays the oldest while it lives: later ones come after it.
-  auto [it, fresh] = found_.try_emplace(cls, nullptr);
-  if (!fresh && it->second && scene.IsLive(it->second) && !it->second->object().removed()) return it->second;
-  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(cls);
+  auto it = found_.find(cls);
+  if (it == found_.end()) it = found_.emplace(std::string(cls), nullptr).first;
+  else if (it->second && scene.IsLive(it->second) && !it->second->object().removed()) return it->second;
+  const platform::BehaviourType* t = BehaviourRegistry::Get().Find(std::string(cls));
   it->second = t ? scene.Find(*t) : nullptr;
   return it->second;
 }
@@ -116,10 +117,10 @@ bool GameDriver::WatchVideo() {
   return true;
 }
 
-double GameDriver::Read(const std::string& key) const {
+double GameDriver::Read(std::string_view key) const {
   if (!store_) return 0.0;
-  auto [it, fresh] = keys_.try_emplace(key);
-  if (fresh) it->second = {DataController::FindKey(key), store_->Key(key)};
+  auto it = keys_.find(key);
+  if (it == keys_.end()) it = keys_.emplace(std::string(key), std::pair{DataController::FindKey(key), store_->Key(key)}).first;
   return DataController::ReadAsGame(*store_, it->second.first, it->second.second);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -48,7 +49,7 @@ class GameDriver {
   // step. False when no video was showing (none was loaded).
   bool WatchVideo();
   // The value the game reads for a stored key (its default when absent).
-  double Read(const std::string& key) const;
+  double Read(std::string_view key) const;
   // The attack control a finger can reach now (the battle screen's, or the compact one of the panel
   // open over it), or null when something covers them all.
   platform::GameObject* AttackControlAtHand() const;
@@ -61,7 +62,7 @@ class GameDriver {
   // Whether the attack control `id` is held down, as its hold-to-fire part knows.
   bool HoldsFire(uint64_t id) const;
   // The oldest live behaviour of class `cls`, or null.
-  platform::Behaviour* Find(const std::string& cls) const;
+  platform::Behaviour* Find(std::string_view cls) const;
 
   platform::Engine* engine() const { return engine_.get(); }
   platform::SettingsStore* store() const { return store_.get(); }
@@ -75,8 +76,15 @@ class GameDriver {
   std::unique_ptr<platform::Engine> engine_;
   // Looked up once: the oldest live behaviour of each class asked for (while it lives), and each
   // stored key read (for the store's life).
-  mutable std::unordered_map<std::string, platform::Behaviour*> found_;
-  mutable std::unordered_map<std::string, std::pair<const KeyInfo*, platform::StoreKey>> keys_;
+  // Looked up by a name's view, so a call with a literal builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+  mutable ByName<platform::Behaviour*> found_;
+  mutable ByName<std::pair<const KeyInfo*, platform::StoreKey>> keys_;
 };
 
 }  // namespace bombard::simulate

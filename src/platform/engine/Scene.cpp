@@ -459,6 +459,10 @@ void Scene::DestroyNow(GameObject* o) {
   }
 }
 
+namespace {
+constexpr size_t kFewRemovals = 16;
+}  // namespace
+
 void Scene::Sweep() {
   if (to_remove_.empty()) return;
   // Every object marked for removal is in to_remove_, so the mark alone tells what goes.
@@ -471,7 +475,16 @@ void Scene::Sweep() {
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
   }
-  std::erase_if(order_, [](GameObject* o) { return o->removed_; });
+  // The scene holds well over a thousand objects and a frame removes a few, mostly placed not long
+  // ago: each is looked for from the end of the placement order, comparing addresses only.
+  if (doomed.size() <= kFewRemovals) {
+    for (GameObject* o : doomed) {
+      const auto it = std::find(order_.rbegin(), order_.rend(), o);
+      if (it != order_.rend()) order_.erase(std::next(it).base());
+    }
+  } else {
+    std::erase_if(order_, [](GameObject* o) { return o->removed_; });
+  }
   auto gone = [](Behaviour* b) { return b->object_->removed_; };
   std::erase_if(behaviours_, gone);
   std::erase_if(unstarted_, gone);
