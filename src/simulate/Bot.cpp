@@ -278,7 +278,8 @@ void Bot::Draw(GameDriver& g) {
       g.Call("Gotcha", "BuyCoin", d.what);
       g.Call("Gotcha", "Exit");
     }
-  // Crystals: eleven-draws when they cover one, single draws otherwise; bombs and airplanes in turn.
+  // Crystals: eleven-draws when they cover one, single draws otherwise; two bombs drawn for every
+  // airplane (counted in items, so how the crystals came in does not change the split).
   // The drone's level attempts take crystals too: they come first while the drone is below its top.
   const double keep =
       (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < kDroneCrystalLevels) ? 25 : 0;
@@ -286,12 +287,14 @@ void Bot::Draw(GameDriver& g) {
   auto* gotcha = dynamic_cast<Gotcha*>(g.Find("Gotcha"));
   for (int i = 0; gotcha && i < 20; ++i) {
     const double cash = g.Read("Cash") - keep;
-    const bool planes = (draws_ % 3) == 2;
+    const bool planes = airplanes_drawn_ * 2 < bombs_drawn_;
     const auto price = [&](size_t i) { return i < gotcha->price.size() ? double(gotcha->price[i]) : 1e30; };
     const double eleven = price(planes ? 3 : 1), one = price(planes ? 2 : 0);
     const double before = g.Read("Cash");
+    int items = 1;
     if (cash >= eleven) {
       g.Call("Gotcha", planes ? "Airplane_10_Choice" : "Bomb_10_Choice");
+      items = Gotcha::kSlots;
     } else if (cash >= one) {
       g.Call("Gotcha", planes ? "AirPlane_1_Choice" : "Bomb_1_Choice");
     } else {
@@ -299,7 +302,7 @@ void Bot::Draw(GameDriver& g) {
     }
     g.Call("Gotcha", "Exit");
     if (before - g.Read("Cash") <= 0) break;
-    ++draws_;
+    (planes ? airplanes_drawn_ : bombs_drawn_) += items;
   }
 }
 
