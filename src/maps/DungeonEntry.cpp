@@ -42,9 +42,10 @@ void DungeonEntry::Describe(platform::Describer<DungeonEntry>& d) {
 
 float DungeonEntry::RewardAmount(const std::string& kind, float rate, float cap, float damage, float hp, float kill_gold) {
   if (!(hp > 0) || !(damage > 0) || !(rate > 0)) return 0;
-  const float worth = std::floor(damage / hp);
-  if (kind == "Gold") return RoundHalfEven(worth * kill_gold * rate);
-  float amount = std::floor(worth * rate);
+  // Gold pays whole monsters' worth, as their kills would; the other kinds count the part of a
+  // monster too, so a run just short of a whole monster of a map newly opened still earns its share.
+  if (kind == "Gold") return RoundHalfEven(std::floor(damage / hp) * kill_gold * rate);
+  float amount = std::floor(damage / hp * rate);
   if (cap > 0 && amount > cap) amount = cap;
   return std::isfinite(amount) ? amount : 0;
 }

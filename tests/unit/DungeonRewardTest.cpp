@@ -23,7 +23,7 @@ nlohmann::json Load(const std::string& path) {
   return j;
 }
 
-TEST(DungeonReward, WholeMonstersWorthPayGoldByKillGoldAndOtherKindsUpToTheirCap) {
+TEST(DungeonReward, WholeMonstersPayGoldByKillGoldAndTheOtherKindsCountPartsUpToTheirCap) {
   struct Case {
     const char* kind;
     float rate, cap, damage, hp, gold, paid;
@@ -32,6 +32,7 @@ TEST(DungeonReward, WholeMonstersWorthPayGoldByKillGoldAndOtherKindsUpToTheirCap
       {"Gold", 1, 0, 9.99f, 10, 80, 0},         // less than one monster pays nothing
       {"Cash", 0.2f, 20, 305, 10, 80, 6},
       {"Cash", 0.2f, 20, 1e30f, 10, 80, 20},  // capped
+      {"Cash", 150, 150, 9.9f, 10, 80, 148},  // short of one monster: its part, floor(0.99 x 150)
       {"Coin", 0.1f, 10, 25, 10, 80, 0},      // floor(2 x 0.1)
       {"Drone_Defense", 0.02f, 2, 5000, 10, 80, 2},
       {"Gold", 1, 0, 100, 0, 80, 0},       // a stage without hit points pays nothing
