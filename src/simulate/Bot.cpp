@@ -51,7 +51,9 @@ constexpr int kStages = 40;
 constexpr int32_t kDungeonMonster = 2;
 // The map screen's entry in the main menu.
 constexpr int32_t kMapMenu = 2;
-constexpr int kDroneCrystalLevels = 3;  // levels whose crystal attempt succeeds at least 60 % of the time
+constexpr int kDroneCrystalLevels = 3;
+// The buff slot of the auto-attack.
+constexpr int kAutoAttackSlot = 2;  // levels whose crystal attempt succeeds at least 60 % of the time
 
 std::string Built(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -171,12 +173,13 @@ void Bot::Think(GameDriver& g, double play_seconds) {
     ChooseMap(g, int(g.Read("Monster_Num")));
     empty_since_ = now_;
   }
+  // A newer map first: a player who waits for the auto-attack to end moves on before calling a boss.
+  if (profile_.advances_maps) AdvanceMap(g);
   if (profile_.calls_boss) Boss(g);
   if (profile_.upgrades) Upgrade(g);
   // The slower habits: a look at the other screens every ten seconds.
   if (now_ - last_slow_ < 10) return;
   last_slow_ = now_;
-  if (profile_.advances_maps) AdvanceMap(g);
   if (profile_.equips) Equip(g);
   if (profile_.draws) Draw(g);
   if (profile_.drone) DroneCare(g);
@@ -217,10 +220,21 @@ void Bot::Upgrade(GameDriver& g) {
   }
 }
 
+bool Bot::UncoverBattleControls(GameDriver& g) {
+  if (!BuffRunning(g, kAutoAttackSlot)) return true;
+  // The running auto-attack covers the boss and map controls: a player who lets it fight waits for
+  // its end, any other ends it with its own control.
+  if (profile_.auto_attack_only) return false;
+  g.Call("ADService", "AutoClickDie");
+  return true;
+}
+
 void Bot::Boss(GameDriver& g) {
   if (g.Read("boss_Check") != BossCheck::kOrdinary || g.Read("Monster_die") != MonsterDie::kNone) return;
-  if (g.Read("Monster_Count") < 20) return;
+  if (g.Read("Monster_Count") < 20 || !UncoverBattleControls(g)) return;
   g.Call("MonsterSpawn", "Boss");
+  // A player who lets the auto-attack fight starts it again for the boss.
+  if (profile_.auto_attack_only && profile_.buffs) Buffs(g);
 }
 
 void Bot::AdvanceMap(GameDriver& g) {
@@ -232,6 +246,7 @@ void Bot::AdvanceMap(GameDriver& g) {
 }
 
 void Bot::ChooseMap(GameDriver& g, int map) {
+  if (!UncoverBattleControls(g)) return;
   // The map screen opens, its choose gate arms, the map is chosen, the screen closes (and with it
   // any panel the visit had open).
   LeaveMenu(g);
@@ -330,11 +345,11 @@ void Bot::Buffs(GameDriver& g) {
   if (!g.Find("ADService")) return;
   // Tickets first; a rewarded video when none is left (the video grants a ticket and spends it).
   struct Buff { const char* ticket; const char* use; const char* video; int slot; };
-  const Buff buffs[] = {{"AutoTicket", "TKAutoClick", "ADAutoClick", 2},
+  const Buff buffs[] = {{"AutoTicket", "TKAutoClick", "ADAutoClick", kAutoAttackSlot},
                         {"GoldTicket", "TKGoldUP", "ADGoldUP", 0},
                         {"DamageTicket", "TKDamageUp", "ADDamageUp", 1}};
   for (const Buff& b : buffs) {
-    if (profile_.auto_attack_only && b.slot != 2) continue;
+    if (profile_.auto_attack_only && b.slot != kAutoAttackSlot) continue;
     if (BuffRunning(g, b.slot)) continue;
     if (g.Read(b.ticket) >= 1) g.Call("ADService", b.use);
     else if (g.Call("ADService", b.video)) g.WatchVideo();

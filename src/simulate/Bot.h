@@ -77,6 +77,9 @@ class Bot {
   void Dungeon(GameDriver& g);
 
   bool BuffRunning(GameDriver& g, int slot) const;
+  // False while a running auto-attack covers the boss and map controls and the player waits for it;
+  // otherwise ends a running one (through its control) and returns true.
+  bool UncoverBattleControls(GameDriver& g);
   // Closes what a player closes as soon as it shows: the first start's help, a run's result.
   void Dismiss(GameDriver& g);
   // Holds the attack control at hand, moving the finger when another one is at hand.
