@@ -173,7 +173,7 @@ void Bot::Think(GameDriver& g, double play_seconds) {
     ChooseMap(g, int(g.Read("Monster_Num")));
     empty_since_ = now_;
   }
-  // A newer map first: a player who waits for the auto-attack to end moves on before calling a boss.
+  // A newer map first: moving on comes before calling the next boss.
   if (profile_.advances_maps) AdvanceMap(g);
   if (profile_.calls_boss) Boss(g);
   if (profile_.upgrades) Upgrade(g);
@@ -220,18 +220,18 @@ void Bot::Upgrade(GameDriver& g) {
   }
 }
 
-bool Bot::UncoverBattleControls(GameDriver& g) {
+bool Bot::UncoverBattleControls(GameDriver& g, bool for_boss) {
   if (!BuffRunning(g, kAutoAttackSlot)) return true;
   // The running auto-attack covers the boss and map controls: a player who lets it fight waits for
-  // its end, any other ends it with its own control.
-  if (profile_.auto_attack_only) return false;
+  // its end before a boss (it fights the boss), any other ends it with its own control.
+  if (profile_.auto_attack_only && for_boss) return false;
   g.Call("ADService", "AutoClickDie");
   return true;
 }
 
 void Bot::Boss(GameDriver& g) {
   if (g.Read("boss_Check") != BossCheck::kOrdinary || g.Read("Monster_die") != MonsterDie::kNone) return;
-  if (g.Read("Monster_Count") < 20 || !UncoverBattleControls(g)) return;
+  if (g.Read("Monster_Count") < 20 || !UncoverBattleControls(g, true)) return;
   g.Call("MonsterSpawn", "Boss");
   // A player who lets the auto-attack fight starts it again for the boss.
   if (profile_.auto_attack_only && profile_.buffs) Buffs(g);
@@ -246,7 +246,7 @@ void Bot::AdvanceMap(GameDriver& g) {
 }
 
 void Bot::ChooseMap(GameDriver& g, int map) {
-  if (!UncoverBattleControls(g)) return;
+  if (!UncoverBattleControls(g, false)) return;
   // The map screen opens, its choose gate arms, the map is chosen, the screen closes (and with it
   // any panel the visit had open).
   LeaveMenu(g);

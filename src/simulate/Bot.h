@@ -77,9 +77,9 @@ class Bot {
   void Dungeon(GameDriver& g);
 
   bool BuffRunning(GameDriver& g, int slot) const;
-  // False while a running auto-attack covers the boss and map controls and the player waits for it;
-  // otherwise ends a running one (through its control) and returns true.
-  bool UncoverBattleControls(GameDriver& g);
+  // A running auto-attack covers the boss and map controls. False while the player waits for its
+  // end (one who lets it fight, before a boss); otherwise ends it through its control, true.
+  bool UncoverBattleControls(GameDriver& g, bool for_boss);
   // Closes what a player closes as soon as it shows: the first start's help, a run's result.
   void Dismiss(GameDriver& g);
   // Holds the attack control at hand, moving the finger when another one is at hand.
