@@ -72,9 +72,10 @@ bool PartReader::Keys(std::initializer_list<const char*> known) {
     return false;
   }
   for (auto it = part_.begin(); it != part_.end(); ++it) {
+    const std::string& key = it.key();
     bool found = false;
     for (const char* k : known)
-      if ((found = it.key() == k)) break;
+      if ((found = key[0] == k[0] && key == k)) break;
     if (!found) {
       *error_ = where_.Say("unknown key \"" + prefix_ + it.key() + "\"");
       return false;

@@ -58,9 +58,13 @@ bool SceneLoader::BuildCopies(const json& node, const std::string& file, const P
                                " copies of this node; at most " + std::to_string(kMaxRepeatProduct));
   const long long inner = copies * (repeat.given ? repeat.count : 1);
   const auto children = node.find("children");
+  Vars with_k;
   for (long long k = 0; k < repeat.count; ++k) {
-    Vars v = vars;
-    if (repeat.given) v[repeat.var] = k;
+    if (repeat.given) {
+      with_k = vars;
+      with_k[repeat.var] = k;
+    }
+    const Vars& v = repeat.given ? with_k : vars;
     // Every text of a copy takes the repeat variables of this node and the enclosing ones. The copy
     // holds the node's own keys only: its children are read as they stand, each taking the
     // variables when it is built in turn.
@@ -126,10 +130,10 @@ bool SceneLoader::ReadBehaviours(const json& node, GameObject* o, Template* tmpl
     if (!type) return Fail(where, "unknown behaviour class " + cls);
     for (auto k = b.begin(); k != b.end(); ++k)
       if (k.key() != "class" && k.key() != "fields") return Fail(where, cls + ": unknown key \"" + k.key() + "\"");
-    const json fields = b.value("fields", json::object());
+    json fields = b.value("fields", json::object());
     if (!fields.is_object()) return Fail(where, cls + ": fields must be an object, got " + Shown(fields));
     Behaviour* made = o->AddBehaviour(type->make());
-    behaviours_.push_back({made, o, tmpl, fields, vars, copies, {where.file, where.entry + " (" + cls + ")"}});
+    behaviours_.push_back({made, o, tmpl, std::move(fields), vars, copies, {where.file, where.entry + " (" + cls + ")"}});
   }
   return true;
 }
