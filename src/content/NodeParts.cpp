@@ -145,7 +145,7 @@ bool ReadNodeParts(const json& node, GameObject* o, const Where& where, std::vec
   int layer = int(o->layer);
   float rot = 0;
   platform::Vec3 size{o->width, o->height, 0};
-  if (!r.Text("tag", &o->tag) || !r.Flag("active", &active) || !r.Choice("layer", {"plain", "field", "modal"}, &layer) ||
+  if (!r.Text("tag", &o->tag) || !r.Flag("active", &active) || !r.Choice("layer", {"plain", "field", "modal", "top"}, &layer) ||
       !r.Vector("pos", &o->local_position, 0, false, "[x, y] or [x, y, z]") || !r.Number("rot", &rot) ||
       !r.Vector("scale", &o->local_scale, 1, true, "a number or [sx, sy]") ||
       !r.Vector("size", &size, 0, false, "[w, h]"))

@@ -659,7 +659,7 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
     EXPECT_LT(brightness(), lit * 0.7) << "not dimmed behind the statistics dialog";
     stats->SetActive(false);
   }
-  // The touch ring shows where a finger lands on the sky, and stays under a dialog a finger is on.
+  // The touch ring shows where a finger lands on the sky or on a panel, and stays under a dialog.
   auto ring_at = [&](float x, float y) {
     PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
     Frames(1);
@@ -673,6 +673,11 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
     return shown;
   };
   EXPECT_GT(ring_at(600, 300), 1) << "no ring where the finger landed";
+  // Over an open panel it shows too: the ring answers the finger wherever it lands, short of a
+  // dialog.
+  Click(*ControlFor("MainMenuOpen", 0));
+  EXPECT_GT(ring_at(200, 640 + 265 + 250), 1) << "no ring where the finger landed on the upgrade panel";
+  Click(*ControlFor("MainMenuOpen", 0));
   PressKey(SDLK_ESCAPE);
   GameObject* quit = Scene().FindPath("Canvas/Dialogs/QuitDialog/Text");
   ASSERT_TRUE(quit && quit->visible());

@@ -30,8 +30,9 @@ class GameObject {
   // How the object stands among the others when drawn and touched. Field: the field's own layer;
   // copies placed at the root (bombs, explosions, effects) are drawn right after its subtree, so
   // what comes after it (panels, dialogs) stands above them. Modal: while shown, everything drawn
-  // before it is dimmed and takes no finger.
-  enum class Layer : uint8_t { Plain, Field, Modal };
+  // before it is dimmed and takes no finger. Top: a copy placed at the root with it is drawn above
+  // every panel but under a shown dialog (the touch ring).
+  enum class Layer : uint8_t { Plain, Field, Modal, Top };
   Layer layer = Layer::Plain;
 
   // Optional parts. A control is an object that has one of these.

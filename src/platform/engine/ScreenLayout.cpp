@@ -78,14 +78,24 @@ void ScreenLayout::DrawOrder(const Scene& scene, std::vector<GameObject*>* out) 
     }
   const GameObject* field_root = field;
   while (field_root && field_root->parent()) field_root = field_root->parent();
-  std::vector<GameObject*> roots, effects;
+  std::vector<GameObject*> roots, effects, tops;
   bool after = false;
   for (GameObject* o : scene.Objects()) {
     if (o->parent()) continue;
+    if (o->layer == GameObject::Layer::Top && o != field_root) {
+      tops.push_back(o);
+      continue;
+    }
     (after ? effects : roots).push_back(o);
     after = after || o == field_root;
   }
   for (GameObject* r : roots) Walk(r, field, effects, out);
+  if (tops.empty()) return;
+  // The top layer: above everything but the first shown dialog and what follows it.
+  std::vector<GameObject*> top;
+  for (GameObject* t : tops) Walk(t, nullptr, {}, &top);
+  auto modal = std::find_if(out->begin(), out->end(), [](const GameObject* o) { return o->layer == GameObject::Layer::Modal; });
+  out->insert(modal, top.begin(), top.end());
 }
 
 ScreenBox ScreenLayout::HitBox(const GameObject& o) {
