@@ -56,7 +56,7 @@ target_link_options(bombard PRIVATE ${BOMBARD_WEB_COMMON_LINK} ${BOMBARD_WEB_PAG
   # SDL's Web Audio driver calls these runtime helpers by name (a file: the shell would take the $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-helpers.json
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_bombard_set_hidden,_bombard_flush,_bombard_back,_bombard_export,_bombard_import,_bombard_check_progress,_bombard_probe,_bombard_text,_bombard_field_at
+  -sEXPORTED_FUNCTIONS=_main,_bombard_set_hidden,_bombard_commit,_bombard_back,_bombard_export,_bombard_import,_bombard_check_progress,_bombard_probe,_bombard_text,_bombard_field_at
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BOMBARD_WEB_FONTS}/NanumGothic.ttf@/fonts/NanumGothic.ttf"
   "SHELL:--preload-file ${BOMBARD_WEB_FONTS}/NanumGothicBold.ttf@/fonts/NanumGothicBold.ttf")

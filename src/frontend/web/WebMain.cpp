@@ -95,9 +95,12 @@ EMSCRIPTEN_KEEPALIVE void bombard_set_hidden(int hidden) {
   if (game) game->SetPaused(hidden != 0);
 }
 
-// Commits every change the game made to its store file; the page then makes the file durable.
-EMSCRIPTEN_KEEPALIVE void bombard_flush() {
-  if (game) game->store().Flush();
+// Hands every change the game made to the storage thread, which writes the store file a moment
+// later; the page's copy of the file to the browser's storage, each second, takes what is written by
+// then. Nothing waits here: a wait would spin the page's main thread (it cannot sleep) for as long
+// as the storage thread takes. (Hidden or closed, the page waits for the whole write instead.)
+EMSCRIPTEN_KEEPALIVE void bombard_commit() {
+  if (game) game->store().Commit();
 }
 
 // The browser's back gesture or key: the game's back key, as Escape is on the desktop.

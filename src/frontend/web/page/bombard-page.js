@@ -35,9 +35,9 @@ function persist() {
 }
 
 let started = false, ended = false;
-function flushAndPersist() {
+function commitAndPersist() {
   if (!started || ended) return Promise.resolve(true);
-  Module._bombard_flush();
+  Module._bombard_commit();
   return persist();
 }
 
@@ -111,7 +111,7 @@ window.addEventListener("pagehide", () => {
   hidden(true);
   handOver();
 });
-setInterval(() => { if (document.visibilityState !== "hidden") flushAndPersist(); }, SYNC_PERIOD_MS);
+setInterval(() => { if (document.visibilityState !== "hidden") commitAndPersist(); }, SYNC_PERIOD_MS);
 
 // The back gesture or key: the page keeps one entry of its own in the history, and going back
 // from it is the game's back key.
