@@ -55,6 +55,13 @@ std::string OtherProgramMessage(const std::string& storePath) {
   return "The store file " + Quoted(storePath) + " is held open by another program (an SQLite tool?). Close it first.";
 }
 
+// What holds the store open. A game takes its lock before it opens the database and keeps it until
+// the database is closed, so a connection seen while the lock is held (a game that started just
+// after the first look) is the game's, not another program's.
+std::string HeldOpenMessage(const std::string& storePath) {
+  return InUse(storePath) ? InUseMessage(storePath) : OtherProgramMessage(storePath);
+}
+
 // The store's real name, under which its snapshots are kept (the name as given when it cannot be
 // followed; opening it then says why).
 std::string RealName(const std::string& storePath) {
@@ -276,7 +283,7 @@ int RestoreCommand(const std::string& given, const std::string& which, std::stri
     return 1;
   }
   if (OpenByAnotherProgram(storePath)) {
-    *err = OtherProgramMessage(storePath) + " Nothing was changed.\n";
+    *err = HeldOpenMessage(storePath) + " Nothing was changed.\n";
     return 1;
   }
   // Keep the store as it is now: a snapshot when it reads, the file itself renamed when it does not.
