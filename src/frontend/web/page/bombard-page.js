@@ -8,7 +8,10 @@
 "use strict";
 
 const DATA = "/data";           // the store's folder in the game's file system
-const SYNC_PERIOD_MS = 1000;    // a commit reaches the browser's storage within this
+// How often the store's files go to the browser's storage. A commit waits for the next round, then
+// for the storage thread's write and the round itself (tens of milliseconds, more on a busy phone):
+// a round every 0.4 s keeps the whole way within a second.
+const SYNC_PERIOD_MS = 400;
 
 const notice = document.getElementById("notice");
 function say(text) {
