@@ -21,6 +21,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { chromium } = require("playwright-core");
+const { launchChromium } = require("./page-driver.cjs");
 
 const page_folder = path.resolve(process.argv[2] || "build-web/page");
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : fs.mkdtempSync(path.join(os.tmpdir(), "bombard-shots-"));
@@ -74,16 +75,9 @@ async function startBrowser() {
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
                 "--autoplay-policy=document-user-activation-required", "about:blank"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const child = own(spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] }));
-  const ws = await new Promise((resolve, reject) => {
-    let text = "";
-    child.stderr.on("data", (d) => {
-      text += d;
-      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (m) resolve(m[1]);
-    });
-    child.on("exit", (code) => reject(new Error(`chromium ended (${code}): ${text.slice(-400)}`)));
-  });
+  const { child, devtools } = launchChromium(browserPath, args);
+  own(child);
+  const ws = await devtools;
   const browser = await chromium.connectOverCDP(ws);
   const context = browser.contexts()[0];
   const b = { child, browser, context, dialogs: [], console: [] };

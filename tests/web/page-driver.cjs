@@ -37,6 +37,22 @@ function findChromium() {
   return null;
 }
 
+// Chromium started with ARGS (a DevTools port among them, 0 for any): the process at once, and
+// `devtools`, which resolves to the address its DevTools listen on.
+function launchChromium(browserPath, args) {
+  const child = spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] });
+  const devtools = new Promise((resolve, reject) => {
+    let text = "";
+    child.stderr.on("data", (d) => {
+      text += d;
+      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`chromium ended (${code}): ${text.slice(-400)}`)));
+  });
+  return { child, devtools };
+}
+
 // Chromium on a fresh profile (removed by close()), one page emulating the phone. `gpu`: draw and
 // composite through the browser's GPU process on its software GPU (SwiftShader), as a phone
 // composites on its GPU; otherwise (--disable-gpu) the page's WebGL frames are read back to the
@@ -50,16 +66,8 @@ async function startPhone({ gpu = false } = {}) {
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
                 "--autoplay-policy=no-user-gesture-required", "about:blank"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const child = spawn(browserPath, args, { stdio: ["ignore", "ignore", "pipe"] });
-  const ws = await new Promise((resolve, reject) => {
-    let text = "";
-    child.stderr.on("data", (d) => {
-      text += d;
-      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (m) resolve(m[1]);
-    });
-    child.on("exit", (code) => reject(new Error(`chromium ended (${code}): ${text.slice(-400)}`)));
-  });
+  const { child, devtools } = launchChromium(browserPath, args);
+  const ws = await devtools;
   const browser = await chromium.connectOverCDP(ws);
   const context = browser.contexts()[0];
   const page = await context.newPage();
@@ -119,5 +127,5 @@ async function playFromTerms(phone) {
   return true;
 }
 
-module.exports = { PHONE, sleep, serve, findChromium, startPhone, probe, until, control, touch, tapControl, sceneIs,
+module.exports = { PHONE, sleep, serve, findChromium, launchChromium, startPhone, probe, until, control, touch, tapControl, sceneIs,
                    playFromTerms };
