@@ -96,8 +96,8 @@ void DungeonEntry::Open() {
 }
 
 void DungeonEntry::Frame() {
-  if (!open_) return;
-  if (!scene().IsLive(open_) || open_->object().removed()) {
+  Dungeon* open = open_.Get(scene());
+  if (!open || open->object().removed()) {
     open_ = nullptr;
     return;
   }

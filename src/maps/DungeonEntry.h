@@ -13,6 +13,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
 
 namespace bombard {
@@ -66,7 +67,7 @@ class DungeonEntry : public platform::Behaviour {
  private:
   void Pay(const std::string& kind, float amount);
   void Leave();
-  Dungeon* open_ = nullptr;  // the copy placed by Open, while it lives
+  platform::LiveRef<Dungeon> open_;  // the copy placed by Open, while it lives
 };
 
 }  // namespace bombard

@@ -53,10 +53,11 @@ platform::Behaviour* GameDriver::Find(std::string_view cls) const {
   // The oldest live one stays the oldest while it lives: later ones come after it.
   auto it = found_.find(cls);
   if (it == found_.end()) it = found_.emplace(std::string(cls), nullptr).first;
-  else if (it->second && scene.IsLive(it->second) && !it->second->object().removed()) return it->second;
+  else if (platform::Behaviour* b = it->second.Get(scene); b && !b->object().removed()) return b;
   const platform::BehaviourType* t = BehaviourRegistry::Get().Find(std::string(cls));
-  it->second = t ? scene.Find(*t) : nullptr;
-  return it->second;
+  platform::Behaviour* b = t ? scene.Find(*t) : nullptr;
+  it->second = b;
+  return b;
 }
 
 bool GameDriver::Has(const std::string& cls, const std::string& op) const {

@@ -83,7 +83,7 @@ class GameDriver {
   };
   template <class V>
   using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
-  mutable ByName<platform::Behaviour*> found_;
+  mutable ByName<platform::LiveRef<platform::Behaviour>> found_;
   mutable ByName<std::pair<const KeyInfo*, platform::StoreKey>> keys_;
 };
 

@@ -45,6 +45,7 @@ class Airplane : public EquipmentScreen {
   platform::GameObject* DroneP_Upgrade = nullptr;
   platform::GameObject* DronIcon = nullptr;
   Drone* drone = nullptr;  // the drone on the field, once placed
+  uint64_t drone_object_ = 0;  // its object, to tell it from a later behaviour at the same address
   platform::GameObject* Drone_Defence = nullptr;
   platform::GameObject* Notification = nullptr;  // the screen's help text, set by next
   platform::GameObject* Drone_property = nullptr;

@@ -52,12 +52,13 @@ bool Airplane::DroneInterval(float what, float* seconds) const {
 }
 
 void Airplane::PlaceDrone() {
-  if (drone && scene().IsLive(drone)) return;
+  if (drone && scene().IsLive(drone, drone_object_)) return;
   drone = nullptr;
   if (!DroneTemplate) return;
   platform::GameObject* o = scene().Place(*DroneTemplate, Drone_Spawn);
   drone = o ? o->Get<Drone>() : nullptr;
   if (drone) drone->airplane = this;
+  drone_object_ = o && drone ? o->id() : 0;
 }
 
 void Airplane::Buy_Drone() {
@@ -155,7 +156,7 @@ void Airplane::Drone_Refresh() {
   if (DecimalText(attack, &factor)) dc.Drone_Attack_X(factor);
   else scene().Report("Airplane: drone attack text \"" + attack + "\" of level " + std::to_string(n) +
                       " is no decimal number; write it as one in assets/tables/drones.json");
-  if (drone && scene().IsLive(drone)) drone->SpeedChange(dc.Drone_Num());
+  if (drone && scene().IsLive(drone, drone_object_)) drone->SpeedChange(dc.Drone_Num());
   if (CombatTextManage* hub = CombatTextManage::Instance()) hub->Dron();
 }
 

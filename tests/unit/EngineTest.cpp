@@ -207,6 +207,25 @@ TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
   EXPECT_EQ(s.FindAll(TypeOf<Probe>()).size(), 0u);
 }
 
+// A removed behaviour's memory is soon given to a new one (a bomb, a damage number): a pointer kept
+// from before must not pass for the newcomer.
+TEST_F(EngineTest, AKeptBehaviourIsDeadOnceRemovedEvenWhenANewOneTakesItsAddress) {
+  Probe* kept = nullptr;
+  Scene& s = Load([&](Scene& sc) { kept = AddProbe(sc, "kept"); });
+  LiveRef<Probe> ref = kept;
+  EXPECT_EQ(ref.Get(s), kept);
+  s.Remove(&kept->object());
+  engine->RunFrame(1 / 60.f);
+  std::vector<Probe*> placed;
+  for (int i = 0; i < 200 && (placed.empty() || placed.back() != kept); ++i) placed.push_back(AddProbe(s, "new"));
+  ASSERT_EQ(placed.back(), kept) << "the allocator gave no new behaviour the removed one's address";
+  EXPECT_TRUE(s.IsLive(kept));  // the address alone names the newcomer
+  EXPECT_EQ(ref.Get(s), nullptr);
+  EXPECT_FALSE(s.IsLive(kept, kept->object().id() + 1000));
+  LiveRef<Probe> newcomer = placed.back();
+  EXPECT_EQ(newcomer.Get(s), placed.back());
+}
+
 TEST_F(EngineTest, ShowingRunsTheShownStepAndHiddenObjectsDoNotAct) {
   Probe* a = nullptr;
   Load([&](Scene& sc) {

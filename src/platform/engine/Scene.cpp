@@ -206,6 +206,10 @@ GameObject* Scene::CreateObject(const std::string& name) { return NewObject(name
 
 bool Scene::IsLive(const Behaviour* b) const { return live_.count(b) != 0; }
 
+bool Scene::IsLive(const Behaviour* b, uint64_t object_id) const {
+  return live_.count(b) != 0 && b->object().id() == object_id;
+}
+
 void Scene::Remove(GameObject* o) {
   if (!o || o->removed_) return;
   o->removed_ = true;

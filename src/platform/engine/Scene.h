@@ -107,8 +107,11 @@ class Scene {
   // The root object named "Main Camera", through which the front end shows the world (the screen
   // layer under "Canvas" excepted), or null. Looked up once, after the scene is built.
   GameObject* MainCamera() const;
-  // Whether `b` still belongs to an object of this scene (not yet swept away).
+  // Whether `b` still belongs to an object of this scene (not yet swept away). A pointer kept across
+  // frames may by then name a newer behaviour placed where a removed one was: ask with the id of the
+  // object it belonged to (`LiveRef` below does), so that only that same behaviour counts as live.
   bool IsLive(const Behaviour* b) const;
+  bool IsLive(const Behaviour* b, uint64_t object_id) const;
   // Every live object, in placement order (the front end draws from the roots).
   const std::vector<GameObject*>& Objects() const { return order_; }
   std::vector<GameObject*> Roots() const;
@@ -177,6 +180,20 @@ class Scene {
   bool awake_ = false;
   mutable uint64_t camera_id_ = 0;
   mutable bool camera_looked_up_ = false;
+};
+
+// A behaviour kept across frames that may be removed meanwhile: Get gives it only while that same
+// behaviour lives, never a newer one that memory placed at the same address.
+template <class T>
+class LiveRef {
+ public:
+  LiveRef() = default;
+  LiveRef(T* b) : b_(b), object_id_(b ? b->object().id() : 0) {}  // NOLINT: a plain pointer converts
+  T* Get(const Scene& scene) const { return b_ && scene.IsLive(b_, object_id_) ? b_ : nullptr; }
+
+ private:
+  T* b_ = nullptr;
+  uint64_t object_id_ = 0;
 };
 
 }  // namespace bombard::platform
