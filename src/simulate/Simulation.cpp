@@ -121,6 +121,7 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
     s.drone = g.Read("Drone_Check") == 1 ? float(g.Read("Drone_Num")) : -1;
     for (int n = 0; n < 24; ++n) s.relics += float(g.Read("Relic" + std::to_string(n)));
     s.gold_price = float(CheapestUpgradePrice(g));
+    s.draws = float(g.Read("Gotch"));
     result->samples.push_back(s);
   };
   auto check_clears = [&] {
@@ -192,12 +193,13 @@ bool RunSimulation(const SimOptions& o, SimResult* result, std::string* error,
 void WriteSeriesCsv(const SimResult& r, std::ostream& out) {
   out << "hours,play_hours,stage,first_clears,gold,crystals,rusty_coins,dps";
   for (const char* k : kLevelKeys) out << "," << k;
-  out << ",bomb,airplane,drone,relics,gold_price\n";
+  out << ",bomb,airplane,drone,relics,gold_price,draws\n";
   for (const SimSample& s : r.samples) {
     out << Num(s.hours) << "," << Num(s.play_hours) << "," << Num(s.stage) << "," << Num(s.clears) << ","
         << Num(s.gold) << "," << Num(s.crystals) << "," << Num(s.coins) << "," << Num(s.dps);
     for (float l : s.levels) out << "," << Num(l);
-    out << "," << Num(s.bomb) << "," << Num(s.airplane) << "," << Num(s.drone) << "," << Num(s.relics) << "," << Num(s.gold_price) << "\n";
+    out << "," << Num(s.bomb) << "," << Num(s.airplane) << "," << Num(s.drone) << "," << Num(s.relics) << "," << Num(s.gold_price) << ","
+        << Num(s.draws) << "\n";
   }
 }
 
@@ -208,9 +210,9 @@ bool ReadSeriesCsv(std::istream& in, SimResult* r) {
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> c = SplitCsv(line);
-    // Runs written before the gold price column have one column fewer (their price reads 0).
-    constexpr size_t kColumns = 8 + kUpgradeLines + 5;
-    if (c.size() != kColumns && c.size() != kColumns - 1) return false;
+    // Runs written before the gold price and draws columns have one or two columns fewer (they read 0).
+    constexpr size_t kColumns = 8 + kUpgradeLines + 6;
+    if (c.size() > kColumns || c.size() + 2 < kColumns) return false;
     double v[kColumns] = {};
     for (size_t i = 0; i < c.size(); ++i)
       if (!ParseNum(c[i], &v[i])) return false;
@@ -220,7 +222,7 @@ bool ReadSeriesCsv(std::istream& in, SimResult* r) {
     for (int i = 0; i < kUpgradeLines; ++i) s.levels[size_t(i)] = float(v[8 + i]);
     s.bomb = float(v[8 + kUpgradeLines]), s.airplane = float(v[9 + kUpgradeLines]);
     s.drone = float(v[10 + kUpgradeLines]), s.relics = float(v[11 + kUpgradeLines]);
-    s.gold_price = float(v[12 + kUpgradeLines]);
+    s.gold_price = float(v[12 + kUpgradeLines]), s.draws = float(v[13 + kUpgradeLines]);
     r->samples.push_back(s);
   }
   return true;

@@ -31,6 +31,7 @@ struct SimSample {
   float stage = 0, clears = 0, gold = 0, crystals = 0, coins = 0, dps = 0;
   float gold_price = 0;  // the cheapest stat upgrade gold can still buy (0: none left)
   float bomb = 0, airplane = 0, drone = 0, relics = 0;  // equipped kinds, drone level, relic copies
+  float draws = 0;  // items drawn so far, every currency
   std::array<float, kUpgradeLines> levels{};
 };
 
