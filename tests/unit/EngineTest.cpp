@@ -207,6 +207,33 @@ TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
   EXPECT_EQ(s.FindAll(TypeOf<Probe>()).size(), 0u);
 }
 
+// A frame that removes an old object and many new ones (a kill among a burst of bombs): the rest
+// keep acting in placement order, and only the removed ones' timed calls end.
+TEST_F(EngineTest, RemovingOldAndNewObjectsAtOnceKeepsTheRestInOrderWithTheirCalls) {
+  std::vector<Probe*> first;
+  Scene& s = Load([&](Scene& sc) {
+    for (const char* n : {"a", "b", "c"}) first.push_back(AddProbe(sc, n));
+  });
+  std::vector<Probe*> placed;
+  for (int i = 0; i < 40; ++i) placed.push_back(AddProbe(s, "n" + std::to_string(i)));
+  for (Probe* p : placed) s.calls().Repeat(p, "Tick", 0.0, 0.1);
+  s.calls().Repeat(first[0], "Tick", 0.0, 0.1);
+  s.calls().Repeat(first[2], "Tick", 0.0, 0.1);
+  engine->RunFrame(1 / 60.f);
+  s.Remove(&first[0]->object());
+  for (size_t i = 0; i < placed.size(); ++i)
+    if (i % 3 != 1) s.Remove(&placed[i]->object());
+  engine->RunFrame(1 / 60.f);
+  log.clear();
+  engine->RunFrame(0.1f);
+  std::vector<std::string> want = {"b frame", "c frame"};
+  for (size_t i = 1; i < placed.size(); i += 3) want.push_back("n" + std::to_string(i) + " frame");
+  for (size_t i = 1; i < placed.size(); i += 3) want.push_back("n" + std::to_string(i) + " tick");
+  want.push_back("c tick");  // asked for after the copies' calls
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(s.FindAll(TypeOf<Probe>()).size(), 2u + placed.size() / 3);
+}
+
 // A removed behaviour's memory is soon given to a new one (a bomb, a damage number): a pointer kept
 // from before must not pass for the newcomer.
 TEST_F(EngineTest, AKeptBehaviourIsDeadOnceRemovedEvenWhenANewOneTakesItsAddress) {

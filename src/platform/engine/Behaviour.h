@@ -44,6 +44,7 @@ class Behaviour {
   friend class Scene;
   GameObject* object_ = nullptr;
   bool started_ = false;
+  uint64_t enlisted_ = 0;  // when the scene listed it: its lists stay in this order
 };
 
 }  // namespace bombard::platform

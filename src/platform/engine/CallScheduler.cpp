@@ -14,7 +14,24 @@ bool CallScheduler::Later(const Call& a, const Call& b) {
 void CallScheduler::Push(Call c) {
   c.seq = next_seq_++;
   calls_.push_back(c);
-  std::push_heap(calls_.begin(), calls_.end(), Later);
+  std::push_heap(calls_.begin(), calls_.end(), LaterFirst{});
+}
+
+void CallScheduler::SiftDownTop() {
+  // The heap's order, as std::push_heap and std::pop_heap keep it with Later: no call is due
+  // before its parent.
+  const size_t n = calls_.size();
+  size_t i = 0;
+  const Call moving = calls_[0];
+  for (;;) {
+    size_t child = 2 * i + 1;
+    if (child >= n) break;
+    if (child + 1 < n && Later(calls_[child], calls_[child + 1])) ++child;
+    if (!Later(moving, calls_[child])) break;
+    calls_[i] = calls_[child];
+    i = child;
+  }
+  calls_[i] = moving;
 }
 
 bool CallScheduler::Once(Behaviour* target, const std::string& op, double delay) {
@@ -76,17 +93,18 @@ void CallScheduler::RunDue(double now) {
   now_ = now;
   while (!calls_.empty()) {
     // The heap's top is the next call due: most frames nothing is, and the heap stays as it is.
-    if (!calls_.front().cancelled && calls_.front().due > now) break;
-    std::pop_heap(calls_.begin(), calls_.end(), Later);
-    Call c = calls_.back();
-    calls_.pop_back();
-    if (c.cancelled) continue;
-    if (c.period > 0) {
-      // Reschedule before running, so the call may cancel its own repetition.
-      Call next = c;
-      next.due = c.due + c.period;
-      calls_.push_back(next);  // keeps its place in the asking order
-      std::push_heap(calls_.begin(), calls_.end(), Later);
+    Call& top = calls_.front();
+    if (!top.cancelled && top.due > now) break;
+    const Call c = top;
+    if (c.period > 0 && !c.cancelled) {
+      // Reschedule before running, so the call may cancel its own repetition: the top takes its
+      // next time in place (keeping its place in the asking order) and sinks to where it belongs.
+      top.due = c.due + c.period;
+      SiftDownTop();
+    } else {
+      std::pop_heap(calls_.begin(), calls_.end(), LaterFirst{});
+      calls_.pop_back();
+      if (c.cancelled) continue;
     }
     if (c.op) {
       c.op->call(*c.target, Arg{});
@@ -100,7 +118,7 @@ void CallScheduler::RunDue(double now) {
     if (size_t(n) * 2 > calls_.size()) {
       calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
                    calls_.end());
-      std::make_heap(calls_.begin(), calls_.end(), Later);
+      std::make_heap(calls_.begin(), calls_.end(), LaterFirst{});
     }
   }
 }

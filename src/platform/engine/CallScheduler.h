@@ -35,6 +35,13 @@ class CallScheduler {
   void Cancel(Behaviour* target, const std::string& op);
   // Cancels every pending call of `target`.
   void CancelAll(Behaviour* target);
+  // Cancels every pending call whose target `going(target)` names, in one pass over the calls (a
+  // frame's removals at once).
+  template <class Going>
+  void CancelAllOf(Going going) {
+    for (auto& c : calls_)
+      if (!c.cancelled && c.target && going(c.target)) c.cancelled = true;
+  }
   // Number of pending calls of `target` named `op` (for tests and the scenario runner).
   int Pending(const Behaviour* target, const std::string& op) const;
 
@@ -58,7 +65,13 @@ class CallScheduler {
     bool cancelled = false;
   };
   static bool Later(const Call& a, const Call& b);
+  // Later as a type, so the heap's steps compare without a call through a pointer.
+  struct LaterFirst {
+    bool operator()(const Call& a, const Call& b) const { return Later(a, b); }
+  };
   void Push(Call c);
+  // Moves the heap's top down to its place after its due time grew.
+  void SiftDownTop();
 
   std::vector<Call> calls_;  // a binary heap ordered by (due, seq)
   uint64_t next_seq_ = 0;

@@ -59,6 +59,7 @@ void Scene::Register(Behaviour* b) {
 }
 
 void Scene::Enlist(Behaviour* b) {
+  b->enlisted_ = next_enlisted_++;
   behaviours_.push_back(b);
   if (!b->started_) unstarted_.push_back(b);
   if (b->WantsFrame()) framers_.push_back(b);
@@ -456,7 +457,6 @@ void Scene::RunFrame(float dt) {
 }
 
 void Scene::DestroyNow(GameObject* o) {
-  for (auto& b : o->behaviours_) calls_.CancelAll(b.get());
   if (o->body_ >= 0) {
     physics_->Destroy(o->body_);
     o->body_ = -1;
@@ -464,7 +464,17 @@ void Scene::DestroyNow(GameObject* o) {
 }
 
 namespace {
-constexpr size_t kFewRemovals = 16;
+
+// Removes from `list` (kept in the order of `key`) every item `gone` names, all of which come at
+// or after the first item whose key is `from`: the search for where they start is a halving one,
+// and only the rest of the list is walked. A frame removes a few objects, mostly placed not long
+// ago, from lists of well over a thousand.
+template <class T, class Key, class Gone>
+void EraseFrom(std::vector<T*>& list, uint64_t from, Key key, Gone gone) {
+  auto start = std::partition_point(list.begin(), list.end(), [&](const T* x) { return key(x) < from; });
+  list.erase(std::remove_if(start, list.end(), gone), list.end());
+}
+
 }  // namespace
 
 void Scene::Sweep() {
@@ -472,29 +482,29 @@ void Scene::Sweep() {
   // Every object marked for removal is in to_remove_, so the mark alone tells what goes.
   std::vector<GameObject*> doomed;
   doomed.swap(to_remove_);
+  // Their pending timed calls end with them, in one pass over the calls.
+  calls_.CancelAllOf([](const Behaviour* b) { return b->object_->removed_; });
   for (GameObject* o : doomed) DestroyNow(o);
+  uint64_t first_order = UINT64_MAX, first_enlisted = UINT64_MAX;
   for (GameObject* o : doomed) {
     if (o->parent_ && !o->parent_->removed_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
+    first_order = std::min(first_order, o->order_);
+    // A behaviour never listed reads 0 here, and the lists are then walked whole.
+    for (auto& b : o->behaviours_) first_enlisted = std::min(first_enlisted, b->enlisted_);
   }
-  // The scene holds well over a thousand objects and a frame removes a few, mostly placed not long
-  // ago: each is looked for from the end of the placement order, comparing addresses only.
-  if (doomed.size() <= kFewRemovals) {
-    for (GameObject* o : doomed) {
-      const auto it = std::find(order_.rbegin(), order_.rend(), o);
-      if (it != order_.rend()) order_.erase(std::next(it).base());
-    }
-  } else {
-    std::erase_if(order_, [](GameObject* o) { return o->removed_; });
-  }
+  // The object list is in placement order, the behaviour lists in listing order.
+  auto object_gone = [](GameObject* o) { return o->removed_; };
+  EraseFrom(order_, first_order, [](const GameObject* o) { return o->order_; }, object_gone);
   auto gone = [](Behaviour* b) { return b->object_->removed_; };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(unstarted_, gone);
-  std::erase_if(framers_, gone);
-  std::erase_if(steppers_, gone);
-  std::erase_if(bodied_, [](GameObject* o) { return o->removed_; });
+  auto enlisted = [](const Behaviour* b) { return b->enlisted_; };
+  EraseFrom(behaviours_, first_enlisted, enlisted, gone);
+  EraseFrom(unstarted_, first_enlisted, enlisted, gone);
+  EraseFrom(framers_, first_enlisted, enlisted, gone);
+  EraseFrom(steppers_, first_enlisted, enlisted, gone);
+  std::erase_if(bodied_, object_gone);
   for (GameObject* o : doomed) {
     for (auto& b : o->behaviours_) live_.erase(b.get());
     objects_.erase(o->id_);

@@ -174,6 +174,7 @@ class Scene {
   std::unordered_set<const Behaviour*> live_;
   uint64_t next_id_ = 1;
   uint64_t next_order_ = 1;
+  uint64_t next_enlisted_ = 1;
   float delta_ = 0;
   double time_ = 0;
   float physics_accumulator_ = 0;
