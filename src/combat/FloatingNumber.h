@@ -19,7 +19,7 @@ class FloatingNumber : public platform::Behaviour {
   std::vector<std::string> arrDecimal;          // amount units, filled when created
 
   // Rises along its own up axis.
-  void Frame() override { object().TranslateWorld(object().Up() * scene().DeltaTime()); }
+  void Frame() override { object().RiseAlongUp(scene().DeltaTime()); }
 
   // Timed, 0.95 s after placing: removes the number.
   void Die() { scene().Remove(&object()); }

@@ -55,11 +55,7 @@ bool AppendGroup(const char* digits, int count, int unit, char*& out, char* end)
   return true;
 }
 
-}  // namespace
-
-const std::array<std::string_view, 8>& GoldUnits() { return arrDecimal; }
-
-std::string FormatGold(float gold) {
+std::string Compose(float gold) {
   if (gold == 0.0f) return "0";
   if (std::isnan(gold)) return "0";
   if (std::isinf(gold)) return gold > 0 ? "∞" : "-∞";
@@ -89,6 +85,30 @@ std::string FormatGold(float gold) {
     group += count;
   }
   return std::string(text, out);
+}
+
+}  // namespace
+
+const std::array<std::string_view, 8>& GoldUnits() { return arrDecimal; }
+
+std::string FormatGold(float gold) {
+  // The screens show the same few amounts frame after frame (the purse, the prices, a bar's
+  // figure, a stage's hit points): the last texts are kept, by the amount's bits.
+  struct Kept {
+    uint32_t bits = 0;
+    bool used = false;
+    std::string text;
+  };
+  thread_local std::array<Kept, 16> kept;
+  uint32_t bits;
+  std::memcpy(&bits, &gold, sizeof bits);
+  Kept& k = kept[(bits * 2654435761u) >> 28];
+  if (!k.used || k.bits != bits) {
+    k.text = Compose(gold);
+    k.bits = bits;
+    k.used = true;
+  }
+  return k.text;
 }
 
 }  // namespace bombard

@@ -45,6 +45,7 @@ class Behaviour {
   GameObject* object_ = nullptr;
   bool started_ = false;
   uint64_t enlisted_ = 0;  // when the scene listed it: its lists stay in this order
+  uint32_t class_slot_ = UINT32_MAX;  // its class's list in the scene, once listed
 };
 
 }  // namespace bombard::platform

@@ -43,6 +43,26 @@ void GameObject::SetActive(bool active) {
   if (scene_ && !shown.empty()) scene_->OnShown(shown);
 }
 
+namespace {
+
+// Most of the field never turns: an unturned level skips the rotation's arithmetic, which would
+// give the same numbers.
+bool Unturned(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+
+// Takes the world transform (p, r, s) of an object's parent (or the world's own for a root) to the
+// object's: one level of the walk from the root down. `turned` is !Unturned(r), kept along.
+inline void ComposeLevel(const GameObject& o, Vec3& p, Quat& r, Vec3& s, bool& turned) {
+  const Vec3 step = Scale(s, o.local_position);
+  p = p + (turned ? r.Rotate(step) : step);
+  if (!Unturned(o.local_rotation)) {
+    r = turned ? r * o.local_rotation : o.local_rotation;
+    turned = !Unturned(r);
+  }
+  s = Scale(s, o.local_scale);
+}
+
+}  // namespace
+
 void GameObject::WorldTransform(Vec3* position, Quat* rotation, Vec3* scale) const {
   // Root first: gather the chain, then compose downwards.
   const GameObject* chain[64];
@@ -51,23 +71,59 @@ void GameObject::WorldTransform(Vec3* position, Quat* rotation, Vec3* scale) con
   Vec3 p;
   Quat r;
   Vec3 s{1, 1, 1};
-  // Most of the field never turns: an unturned level skips the rotation's arithmetic, which would
-  // give the same numbers.
-  auto unturned = [](const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; };
   bool turned = false;
-  for (int i = n - 1; i >= 0; --i) {
-    const GameObject* o = chain[i];
-    const Vec3 step = Scale(s, o->local_position);
-    p = p + (turned ? r.Rotate(step) : step);
-    if (!unturned(o->local_rotation)) {
-      r = turned ? r * o->local_rotation : o->local_rotation;
-      turned = !unturned(r);
-    }
-    s = Scale(s, o->local_scale);
-  }
+  for (int i = n - 1; i >= 0; --i) ComposeLevel(*chain[i], p, r, s, turned);
   if (position) *position = p;
   if (rotation) *rotation = r;
   if (scale) *scale = s;
+}
+
+void GameObject::ParentTransform(Vec3* position, Quat* rotation, Vec3* scale) const {
+  if (parent_) {
+    parent_->WorldTransform(position, rotation, scale);
+  } else {
+    *position = Vec3{};
+    *rotation = Quat{};
+    *scale = Vec3{1, 1, 1};
+  }
+}
+
+void GameObject::PlaceAt(const Vec3& p, const Vec3& pp, const Quat& r, const Vec3& s) {
+  moved_ = true;
+  if (!parent_) {
+    local_position = p;
+    return;
+  }
+  const Quat inv{-r.x, -r.y, -r.z, r.w};
+  const Vec3 d = inv.Rotate(p - pp);
+  local_position = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+void GameObject::RiseAlongUp(float distance) {
+  // The parent's transform is walked once and serves both the object's own and the way back.
+  Vec3 pp, ps;
+  Quat pr;
+  ParentTransform(&pp, &pr, &ps);
+  Vec3 p = pp, s = ps;
+  Quat r = pr;
+  bool turned = !Unturned(r);
+  ComposeLevel(*this, p, r, s, turned);
+  PlaceAt(p + r.Rotate({0, 1, 0}) * distance, pp, pr, ps);
+}
+
+void GameObject::SetWorldXY(float x, float y) {
+  Vec3 pp, ps;
+  Quat pr;
+  ParentTransform(&pp, &pr, &ps);
+  SetWorldXY(x, y, pp, pr, ps);
+}
+
+void GameObject::SetWorldXY(float x, float y, const Vec3& pp, const Quat& pr, const Vec3& ps) {
+  Vec3 p = pp, s = ps;
+  Quat r = pr;
+  bool turned = !Unturned(r);
+  ComposeLevel(*this, p, r, s, turned);
+  PlaceAt({x, y, p.z}, pp, pr, ps);
 }
 
 Vec3 GameObject::WorldPosition() const {
@@ -89,17 +145,15 @@ Vec3 GameObject::WorldScale() const {
 }
 
 void GameObject::SetWorldPosition(const Vec3& p) {
-  moved_ = true;
   if (!parent_) {
+    moved_ = true;
     local_position = p;
     return;
   }
   Vec3 pp, s;
   Quat r;
   parent_->WorldTransform(&pp, &r, &s);
-  const Quat inv{-r.x, -r.y, -r.z, r.w};
-  const Vec3 d = inv.Rotate(p - pp);
-  local_position = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+  PlaceAt(p, pp, r, s);
 }
 
 void GameObject::SetWorldRotation(const Quat& q) {

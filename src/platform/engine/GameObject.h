@@ -86,6 +86,16 @@ class GameObject {
   void SetWorldRotation(const Quat& q);
   // Moves by `delta` in world units.
   void TranslateWorld(const Vec3& delta) { SetWorldPosition(WorldPosition() + delta); }
+  // Moves `distance` world units along its own up axis: TranslateWorld(Up() * distance), walking
+  // the parents once.
+  void RiseAlongUp(float distance);
+  // Moves to world x and y, keeping its world z: SetWorldPosition({x, y, WorldPosition().z}),
+  // walking the parents once.
+  void SetWorldXY(float x, float y);
+  // The same under a parent whose world transform is known to be (pp, pr, ps).
+  void SetWorldXY(float x, float y, const Vec3& pp, const Quat& pr, const Vec3& ps);
+  // The parent's world transform, or the world's own for a root.
+  void ParentTransform(Vec3* position, Quat* rotation, Vec3* scale) const;
   // The object's own up axis in the world.
   Vec3 Up() const { return WorldRotation().Rotate({0, 1, 0}); }
 
@@ -103,6 +113,8 @@ class GameObject {
   friend class Scene;
   friend class Template;
   void SetVisibleRecursive(bool parent_visible, std::vector<GameObject*>* newly_shown);
+  // Puts the object at world position `p` under a parent whose world transform is (pp, r, s).
+  void PlaceAt(const Vec3& p, const Vec3& pp, const Quat& r, const Vec3& s);
 
   uint64_t id_ = 0;
   uint64_t order_ = 0;  // placement order

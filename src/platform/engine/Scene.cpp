@@ -60,6 +60,10 @@ void Scene::Register(Behaviour* b) {
 
 void Scene::Enlist(Behaviour* b) {
   b->enlisted_ = next_enlisted_++;
+  const auto slot = class_slots_.try_emplace(std::type_index(typeid(*b)), uint32_t(by_class_.size()));
+  if (slot.second) by_class_.emplace_back();
+  b->class_slot_ = slot.first->second;
+  by_class_[b->class_slot_].push_back(b);
   behaviours_.push_back(b);
   if (!b->started_) unstarted_.push_back(b);
   if (b->WantsFrame()) framers_.push_back(b);
@@ -105,6 +109,7 @@ void Scene::Awake() {
   framers_.clear();
   steppers_.clear();
   live_.clear();
+  for (auto& list : by_class_) list.clear();
   for (GameObject* o : order_)
     for (auto& b : o->behaviours_) {
       b->object_ = o;
@@ -237,16 +242,36 @@ int Scene::CountTag(const std::string& tag) const {
   return n;
 }
 
+void Scene::ClassesOf(const BehaviourType& type, std::vector<uint32_t>* out) const {
+  std::vector<uint8_t>& is = class_is_[&type];
+  if (is.size() < by_class_.size()) is.resize(by_class_.size(), 0);
+  for (uint32_t slot = 0; slot < by_class_.size(); ++slot) {
+    const std::vector<Behaviour*>& list = by_class_[slot];
+    if (list.empty()) continue;
+    if (is[slot] == 0) is[slot] = type.is(*list.front()) ? 2 : 1;
+    if (is[slot] == 2) out->push_back(slot);
+  }
+}
+
 Behaviour* Scene::Find(const BehaviourType& type) const {
-  for (Behaviour* b : behaviours_)
-    if (type.is(*b)) return b;
-  return nullptr;
+  // The oldest is the front of one of its classes' lists.
+  std::vector<uint32_t> classes;
+  ClassesOf(type, &classes);
+  Behaviour* first = nullptr;
+  for (uint32_t slot : classes) {
+    Behaviour* b = by_class_[slot].front();
+    if (!first || b->enlisted_ < first->enlisted_) first = b;
+  }
+  return first;
 }
 
 std::vector<Behaviour*> Scene::FindAll(const BehaviourType& type) const {
+  std::vector<uint32_t> classes;
+  ClassesOf(type, &classes);
   std::vector<Behaviour*> out;
-  for (Behaviour* b : behaviours_)
-    if (type.is(*b)) out.push_back(b);
+  for (uint32_t slot : classes) out.insert(out.end(), by_class_[slot].begin(), by_class_[slot].end());
+  if (classes.size() > 1)
+    std::sort(out.begin(), out.end(), [](const Behaviour* a, const Behaviour* b) { return a->enlisted_ < b->enlisted_; });
   return out;
 }
 
@@ -340,6 +365,11 @@ void Scene::SyncBodiesBeforeStep() {
 
 void Scene::SyncBodiesAfterStep() {
   // A dynamic body that moved carries its object along; one that stayed (a monster) costs nothing.
+  // Bombs in flight share a parent: its world transform is walked once while nothing above it moves.
+  const GameObject* known_parent = nullptr;
+  bool known = false;
+  Vec3 pp, ps;
+  Quat pr;
   for (GameObject* o : bodied_) {
     float x, y, a;
     physics_->GetTransform(o->body_, &x, &y, &a);
@@ -347,9 +377,18 @@ void Scene::SyncBodiesAfterStep() {
     o->body_x_ = x;
     o->body_y_ = y;
     if (!physics_->IsDynamic(o->body_)) continue;
-    const Vec3 w = o->WorldPosition();
-    o->SetWorldPosition({x, y, w.z});
+    if (!known || o->parent_ != known_parent) {
+      o->ParentTransform(&pp, &pr, &ps);
+      known_parent = o->parent_;
+      known = true;
+    }
+    o->SetWorldXY(x, y, pp, pr, ps);
     o->moved_ = false;
+    for (const GameObject* up = known_parent; up; up = up->parent_)
+      if (up == o) {
+        known = false;  // it moved the known parent
+        break;
+      }
   }
 }
 
@@ -504,6 +543,13 @@ void Scene::Sweep() {
   EraseFrom(unstarted_, first_enlisted, enlisted, gone);
   EraseFrom(framers_, first_enlisted, enlisted, gone);
   EraseFrom(steppers_, first_enlisted, enlisted, gone);
+  std::vector<uint32_t> slots;
+  for (GameObject* o : doomed)
+    for (auto& b : o->behaviours_)
+      if (b->class_slot_ < by_class_.size()) slots.push_back(b->class_slot_);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  for (uint32_t slot : slots) EraseFrom(by_class_[slot], first_enlisted, enlisted, gone);
   std::erase_if(bodied_, object_gone);
   for (GameObject* o : doomed) {
     for (auto& b : o->behaviours_) live_.erase(b.get());

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -172,6 +173,15 @@ class Scene {
   std::vector<std::string> faults_;
   std::unordered_set<std::string> reported_;
   std::unordered_set<const Behaviour*> live_;
+  // The live behaviours by class (the object's own, most derived one), each list in listing order,
+  // so that finding by type looks at the classes rather than at every behaviour.
+  std::unordered_map<std::type_index, uint32_t> class_slots_;
+  std::vector<std::vector<Behaviour*>> by_class_;
+  // Whether a class is of a type (or derived from it), by type and class slot: 0 not known yet,
+  // 1 no, 2 yes. A class's answer never changes.
+  mutable std::unordered_map<const BehaviourType*, std::vector<uint8_t>> class_is_;
+  // The slots of the classes of `type` that have live behaviours.
+  void ClassesOf(const BehaviourType& type, std::vector<uint32_t>* out) const;
   uint64_t next_id_ = 1;
   uint64_t next_order_ = 1;
   uint64_t next_enlisted_ = 1;
