@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "platform/services/VideoAdService.h"
@@ -133,8 +134,10 @@ void Scene::OnShown(const std::vector<GameObject*>& objs) {
 
 GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
   const std::vector<GameObject*> src = t.Objects();
-  std::unordered_map<const GameObject*, GameObject*> omap;
-  std::unordered_map<const Behaviour*, Behaviour*> bmap;
+  // Recipe part -> its copy, sorted by the part once all are made (a recipe has a few parts).
+  std::vector<std::pair<const GameObject*, GameObject*>> omap;
+  std::vector<std::pair<const Behaviour*, Behaviour*>> bmap;
+  omap.reserve(src.size());
   std::vector<GameObject*> made;
   made.reserve(src.size());
   for (const GameObject* s : src) {
@@ -157,28 +160,38 @@ GameObject* Scene::CopyTree(const Template& t, GameObject* parent) {
     o->active_self_ = s->active_self_;
     for (auto& b : s->behaviours_) {
       auto c = b->Clone();
-      bmap[b.get()] = c.get();
+      bmap.emplace_back(b.get(), c.get());
       o->behaviours_.push_back(std::move(c));
     }
-    GameObject* p = s == src.front() ? parent : omap.at(s->parent_);
+    // A part comes after its parent, mostly right after it.
+    GameObject* p = parent;
+    if (s != src.front()) {
+      auto it = std::find_if(omap.rbegin(), omap.rend(), [&](const auto& e) { return e.first == s->parent_; });
+      if (it == omap.rend()) throw std::out_of_range("a recipe's part comes before its parent");
+      p = it->second;
+    }
     GameObject* raw = Adopt(std::move(o), p);
-    omap[s] = raw;
+    omap.emplace_back(s, raw);
     made.push_back(raw);
   }
   // References inside the recipe point at the copy; references outside it stay.
+  std::sort(omap.begin(), omap.end());
+  std::sort(bmap.begin(), bmap.end());
+  auto copy_of = [](const auto& map, auto* p) -> decltype(map.front().second) {
+    auto it = std::lower_bound(map.begin(), map.end(), p, [](const auto& e, const void* k) { return e.first < k; });
+    return it != map.end() && it->first == p ? it->second : nullptr;
+  };
   const std::function<GameObject*(GameObject*)> remap_obj = [&](GameObject* p) {
-    auto it = omap.find(p);
-    return it != omap.end() ? it->second : p;
+    GameObject* c = copy_of(omap, p);
+    return c ? c : p;
   };
   const std::function<Behaviour*(Behaviour*)> remap_beh = [&](Behaviour* p) {
-    auto it = bmap.find(p);
-    return it != bmap.end() ? it->second : p;
+    Behaviour* c = copy_of(bmap, p);
+    return c ? c : p;
   };
   auto remap_bindings = [&](std::vector<ControlBinding>& list) {
-    for (auto& cb : list) {
-      auto it = bmap.find(cb.target);
-      if (it != bmap.end()) cb.target = it->second;
-    }
+    for (auto& cb : list)
+      if (Behaviour* c = copy_of(bmap, cb.target)) cb.target = c;
   };
   for (GameObject* o : made) {
     if (o->button) {
