@@ -17,23 +17,6 @@ void CallScheduler::Push(Call c) {
   std::push_heap(calls_.begin(), calls_.end(), LaterFirst{});
 }
 
-void CallScheduler::SiftDownTop() {
-  // The heap's order, as std::push_heap and std::pop_heap keep it with Later: no call is due
-  // before its parent.
-  const size_t n = calls_.size();
-  size_t i = 0;
-  const Call moving = calls_[0];
-  for (;;) {
-    size_t child = 2 * i + 1;
-    if (child >= n) break;
-    if (child + 1 < n && Later(calls_[child], calls_[child + 1])) ++child;
-    if (!Later(moving, calls_[child])) break;
-    calls_[i] = calls_[child];
-    i = child;
-  }
-  calls_[i] = moving;
-}
-
 bool CallScheduler::Once(Behaviour* target, const std::string& op, double delay) {
   return Repeat(target, op, delay, 0);
 }
@@ -73,38 +56,81 @@ void CallScheduler::RemoveLater(uint64_t object_id, double delay) {
 }
 
 void CallScheduler::Cancel(Behaviour* target, const std::string& op) {
-  for (auto& c : calls_)
+  ForEach([&](Call& c) {
     if (c.target == target && c.op && c.op->name == op) c.cancelled = true;
+  });
 }
 
 void CallScheduler::CancelAll(Behaviour* target) {
-  for (auto& c : calls_)
+  ForEach([&](Call& c) {
     if (c.target == target) c.cancelled = true;
+  });
 }
 
 int CallScheduler::Pending(const Behaviour* target, const std::string& op) const {
   int n = 0;
-  for (auto& c : calls_)
+  ForEach([&](const Call& c) {
     if (!c.cancelled && c.target == target && c.op && c.op->name == op) ++n;
+  });
   return n;
+}
+
+size_t CallScheduler::Size() const {
+  size_t n = calls_.size();
+  for (auto& r : rings_) n += r.calls.size();
+  return n;
+}
+
+void CallScheduler::Reschedule(const Call& next) {
+  Ring* ring = nullptr;
+  for (auto& r : rings_)
+    if (r.period == next.period) ring = &r;
+  if (!ring) {
+    for (auto& r : rings_)
+      if (r.calls.empty()) ring = &r;
+    if (!ring && rings_.size() < kRings) ring = &rings_.emplace_back();
+    if (ring) ring->period = next.period;
+  }
+  if (ring && (ring->calls.empty() || Later(next, ring->calls.back()))) {
+    ring->calls.push_back(next);
+    return;
+  }
+  calls_.push_back(next);  // keeps its place in the asking order
+  std::push_heap(calls_.begin(), calls_.end(), LaterFirst{});
 }
 
 void CallScheduler::RunDue(double now) {
   now_ = now;
-  while (!calls_.empty()) {
-    // The heap's top is the next call due: most frames nothing is, and the heap stays as it is.
-    Call& top = calls_.front();
-    if (!top.cancelled && top.due > now) break;
-    const Call c = top;
-    if (c.period > 0 && !c.cancelled) {
-      // Reschedule before running, so the call may cancel its own repetition: the top takes its
-      // next time in place (keeping its place in the asking order) and sinks to where it belongs.
-      top.due = c.due + c.period;
-      SiftDownTop();
+  for (;;) {
+    // The next call is the earliest of the heap's top and the rings' fronts; cancelled ones are
+    // dropped as they come up.
+    while (!calls_.empty() && calls_.front().cancelled) {
+      std::pop_heap(calls_.begin(), calls_.end(), LaterFirst{});
+      calls_.pop_back();
+    }
+    const Call* next = calls_.empty() ? nullptr : &calls_.front();
+    Ring* from = nullptr;
+    for (auto& r : rings_) {
+      while (!r.calls.empty() && r.calls.front().cancelled) r.calls.pop_front();
+      if (!r.calls.empty() && (!next || Later(*next, r.calls.front()))) {
+        next = &r.calls.front();
+        from = &r;
+      }
+    }
+    // Most frames nothing is due, and everything stays as it is.
+    if (!next || next->due > now) break;
+    const Call c = *next;
+    if (from) {
+      from->calls.pop_front();
     } else {
       std::pop_heap(calls_.begin(), calls_.end(), LaterFirst{});
       calls_.pop_back();
-      if (c.cancelled) continue;
+    }
+    if (c.period > 0) {
+      // Reschedule before running, so the call may cancel its own repetition.
+      Call again = c;
+      again.due = c.due + c.period;
+      Reschedule(again);
     }
     if (c.op) {
       c.op->call(*c.target, Arg{});
@@ -113,12 +139,14 @@ void CallScheduler::RunDue(double now) {
     }
   }
   // Drop cancelled calls now and then so the heap does not grow without bound.
-  if (calls_.size() > 64) {
-    auto n = std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; });
-    if (size_t(n) * 2 > calls_.size()) {
-      calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                   calls_.end());
+  if (Size() > 64) {
+    size_t n = 0;
+    ForEach([&](const Call& c) { n += c.cancelled; });
+    if (n * 2 > Size()) {
+      auto cancelled = [](const Call& c) { return c.cancelled; };
+      calls_.erase(std::remove_if(calls_.begin(), calls_.end(), cancelled), calls_.end());
       std::make_heap(calls_.begin(), calls_.end(), LaterFirst{});
+      for (auto& r : rings_) r.calls.erase(std::remove_if(r.calls.begin(), r.calls.end(), cancelled), r.calls.end());
     }
   }
 }

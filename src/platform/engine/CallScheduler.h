@@ -3,6 +3,7 @@
 // and then at a period. Calls that are due run between frames, in due order, then in the order they
 // were asked for. A repeating call started twice runs twice; pending calls end with their object.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,8 +40,9 @@ class CallScheduler {
   // frame's removals at once).
   template <class Going>
   void CancelAllOf(Going going) {
-    for (auto& c : calls_)
+    ForEach([&](Call& c) {
       if (!c.cancelled && c.target && going(c.target)) c.cancelled = true;
+    });
   }
   // Number of pending calls of `target` named `op` (for tests and the scenario runner).
   int Pending(const Behaviour* target, const std::string& op) const;
@@ -50,7 +52,7 @@ class CallScheduler {
   void RunDue(double now);
   void SetNow(double now) { now_ = now; }
   double Now() const { return now_; }
-  size_t Size() const { return calls_.size(); }
+  size_t Size() const;
   // Why the last Once/Repeat refused, for the log.
   const std::string& LastError() const { return last_error_; }
 
@@ -70,10 +72,34 @@ class CallScheduler {
     bool operator()(const Call& a, const Call& b) const { return Later(a, b); }
   };
   void Push(Call c);
-  // Moves the heap's top down to its place after its due time grew.
-  void SiftDownTop();
+
+  // Every pending call, in the heap or in a ring.
+  template <class F>
+  void ForEach(F f) {
+    for (auto& c : calls_) f(c);
+    for (auto& r : rings_)
+      for (auto& c : r.calls) f(c);
+  }
+  template <class F>
+  void ForEach(F f) const {
+    for (auto& c : calls_) f(c);
+    for (auto& r : rings_)
+      for (auto& c : r.calls) f(c);
+  }
+  // Puts a repeating call's next run where it belongs: at the back of the ring of its period when
+  // it comes after everything there, else in the heap.
+  void Reschedule(const Call& next);
 
   std::vector<Call> calls_;  // a binary heap ordered by (due, seq)
+  // Repeating calls of one period, in due order: many calls of one rhythm (the battle screen starts
+  // another at each showing) come round in the order they left, so each goes to the back of its
+  // ring without a heap step. Calls run in (due, seq) order across the heap and the rings.
+  struct Ring {
+    double period = 0;
+    std::deque<Call> calls;
+  };
+  static constexpr size_t kRings = 4;
+  std::vector<Ring> rings_;
   uint64_t next_seq_ = 0;
   double now_ = 0;
   std::string last_error_;
