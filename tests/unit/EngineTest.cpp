@@ -147,6 +147,39 @@ TEST_F(EngineTest, TimedCallsRunInDueOrderThenAskingOrderAndRepeatsStartedTwiceR
   EXPECT_EQ(s.calls().Pending(a, "Tick"), 0);
 }
 
+// Many rhythms of one period (the battle screen starts one at each showing) beside other calls:
+// all still run in due order, then asking order, and a cancelled one stops.
+TEST_F(EngineTest, RhythmsOfOnePeriodRunInDueOrderAmongOtherCalls) {
+  Probe *a = nullptr, *b = nullptr, *c = nullptr;
+  Scene& s = Load([&](Scene& sc) {
+    a = AddProbe(sc, "a");
+    b = AddProbe(sc, "b");
+    c = AddProbe(sc, "c");
+  });
+  s.calls().Repeat(a, "Tick", 0, 0.125);
+  s.calls().Repeat(b, "Tick", 0.03125, 0.125);
+  s.calls().Repeat(c, "Tick", 0.09375, 0.125);
+  s.calls().Once(a, "Once", 0.25);
+  auto frame = [&] {
+    log.clear();
+    engine->RunFrame(0.0625f);
+    std::vector<std::string> out;
+    for (auto& l : log)
+      if (l.find("tick") != std::string::npos || l.find("once") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(frame(), (V{"a tick", "b tick"}));  // 0.0625
+  EXPECT_EQ(frame(), (V{"c tick", "a tick"}));  // 0.125
+  EXPECT_EQ(frame(), (V{"b tick"}));            // 0.1875
+  s.calls().Cancel(b, "Tick");
+  EXPECT_EQ(s.calls().Pending(b, "Tick"), 0);
+  EXPECT_EQ(s.calls().Pending(a, "Tick"), 1);
+  EXPECT_EQ(frame(), (V{"c tick", "a tick", "a once"}));  // 0.25: the rhythm was asked for first
+  EXPECT_EQ(frame(), V{});                                // 0.3125: b's is cancelled
+  EXPECT_EQ(frame(), (V{"c tick", "a tick"}));            // 0.375
+}
+
 TEST_F(EngineTest, ARepeatWithAZeroOrNegativePeriodCannotStallAFrame) {
   Probe* a = nullptr;
   Scene& s = Load([&](Scene& sc) { a = AddProbe(sc, "a"); });
