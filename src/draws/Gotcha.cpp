@@ -100,17 +100,18 @@ void Gotcha::Pick(DrawTable* table, platform::Random::Stream stream) {
   ItemNum = table->Pick(scene().random().RangeInt(0, table->Upper(), stream));
 }
 
-// Bombs and airplanes each draw from their own stream: the n-th bomb drawn is the same whatever
-// airplanes came between.
-platform::Random::Stream Gotcha::StreamOf(bool airplane) {
+// Bombs and airplanes each draw from their own stream, and draws paid with rusty coins from a third:
+// the n-th bomb drawn with crystals is the same whatever airplanes or coin draws came between.
+platform::Random::Stream Gotcha::StreamOf(bool airplane, bool crystals) {
+  if (!crystals) return platform::Random::Stream::CoinDraws;
   return airplane ? platform::Random::Stream::Airplanes : platform::Random::Stream::Bombs;
 }
 
 void Gotcha::probability() { Pick(probabilityTable, StreamOf(false)); }
-void Gotcha::probability20000() { Pick(probability20000Table, StreamOf(false)); }
-void Gotcha::probability5000() { Pick(probability5000Table, StreamOf(false)); }
+void Gotcha::probability20000() { Pick(probability20000Table, StreamOf(false, false)); }
+void Gotcha::probability5000() { Pick(probability5000Table, StreamOf(false, false)); }
 void Gotcha::AirPlaneprobability() { Pick(AirPlaneprobabilityTable, StreamOf(true)); }
-void Gotcha::Airprobability5000() { Pick(Airprobability5000Table, StreamOf(true)); }
+void Gotcha::Airprobability5000() { Pick(Airprobability5000Table, StreamOf(true, false)); }
 
 // ---- one bomb or airplane ----
 
@@ -168,7 +169,7 @@ void Gotcha::DrawOne(bool airplane) {
   SetShown(Bomb_1_Choice_window, true);
   IconDie();
 
-  Pick(d.table, StreamOf(airplane));
+  Pick(d.table, StreamOf(airplane, d.crystals));
   const int32_t n = ItemNum;
   if (airplane) {
     SetPicture(AirplaneIcon, "AirPlane" + std::to_string(n));

@@ -136,7 +136,7 @@ class Gotcha : public BadgeScreen {
   float Price(size_t i) const { return i < price.size() ? price[i] : 0; }
   std::string Title(size_t i) const { return i < MainTitle_Index.size() ? MainTitle_Index[i] : std::string(); }
   void Pick(DrawTable* table, platform::Random::Stream stream);
-  static platform::Random::Stream StreamOf(bool airplane);
+  static platform::Random::Stream StreamOf(bool airplane, bool crystals = true);
 };
 
 }  // namespace bombard

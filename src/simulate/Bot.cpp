@@ -293,31 +293,25 @@ void Bot::Draw(GameDriver& g) {
       g.Call("Gotcha", "BuyCoin", d.what);
       g.Call("Gotcha", "Exit");
     }
-  // Crystals: eleven-draws when they cover one, single draws otherwise; two bombs drawn for every
-  // airplane (counted in items, so how the crystals came in does not change the split).
-  // The drone's level attempts take crystals too: they come first while the drone is below its top.
+  // Crystals: eleven-draws only (an item costs about 9 crystals there against 15 singly), two of
+  // bombs for every one of airplanes, in that fixed order: the k-th eleven-draw is the same for every
+  // player, made as soon as the crystals come in, so a player with more crystals is never behind in
+  // what they drew. The drone's level attempts take crystals too: they come first while the drone is
+  // below its top.
   const double keep =
       (profile_.drone && g.Read("Drone_Check") == 1 && g.Read("Drone_Num") < kDroneCrystalLevels) ? 25 : 0;
   // The prices are the ones the draw screen's labels show.
   auto* gotcha = dynamic_cast<Gotcha*>(g.Find("Gotcha"));
   for (int i = 0; gotcha && i < 20; ++i) {
-    const double cash = g.Read("Cash") - keep;
-    const bool planes = airplanes_drawn_ * 2 < bombs_drawn_;
-    const auto price = [&](size_t i) { return i < gotcha->price.size() ? double(gotcha->price[i]) : 1e30; };
-    const double eleven = price(planes ? 3 : 1), one = price(planes ? 2 : 0);
+    const bool planes = elevens_ % 3 == 2;
+    const size_t slot = planes ? 3 : 1;
+    const double eleven = slot < gotcha->price.size() ? double(gotcha->price[slot]) : 1e30;
     const double before = g.Read("Cash");
-    int items = 1;
-    if (cash >= eleven) {
-      g.Call("Gotcha", planes ? "Airplane_10_Choice" : "Bomb_10_Choice");
-      items = Gotcha::kSlots;
-    } else if (cash >= one) {
-      g.Call("Gotcha", planes ? "AirPlane_1_Choice" : "Bomb_1_Choice");
-    } else {
-      break;
-    }
+    if (before - keep < eleven) break;
+    g.Call("Gotcha", planes ? "Airplane_10_Choice" : "Bomb_10_Choice");
     g.Call("Gotcha", "Exit");
     if (before - g.Read("Cash") <= 0) break;
-    (planes ? airplanes_drawn_ : bombs_drawn_) += items;
+    ++elevens_;
   }
 }
 

@@ -91,7 +91,7 @@ class Bot {
   double FieldStretch() const;
 
   BotProfile profile_;
-  int64_t bombs_drawn_ = 0, airplanes_drawn_ = 0;  // items drawn with crystals
+  int64_t elevens_ = 0;  // eleven-draws made with crystals
   double last_dungeon_ = -1e9;
   double empty_since_ = 0;
   int field_emptied_ = 0;

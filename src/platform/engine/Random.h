@@ -18,8 +18,8 @@ namespace bombard::platform {
 
 class Random {
  public:
-  enum class Stream : uint8_t { Play, Bombs, Airplanes, Relics, Attempts, Rewards };
-  static constexpr size_t kStreams = 6;
+  enum class Stream : uint8_t { Play, Bombs, Airplanes, Relics, Attempts, Rewards, CoinDraws };
+  static constexpr size_t kStreams = 7;
 
   explicit Random(uint32_t seed = 1) { Seed(seed); }
   void Seed(uint32_t seed);
