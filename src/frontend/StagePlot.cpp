@@ -118,10 +118,14 @@ bool WriteStagePlot(const std::vector<PlotLine>& lines, const std::string& title
     for (size_t i = 1; i < l.points.size(); ++i)
       c.Line(X(l.points[i - 1].first), Y(l.points[i - 1].second), X(l.points[i].first), Y(l.points[i].second), 2.5f,
              colour[l.profile]);
+  // The legend sits in the lower right, on a card of its own: every player climbs fast at first, so
+  // the upper left is where the lines crowd.
+  const float legend_x = kRight - 170, legend_y = kBottom - 20 - 30 * float(order.size());
+  if (!order.empty()) c.RoundRect(legend_x - 10, legend_y - 10, kRight - 10, kBottom - 14, 8, Rgba{255, 255, 255, 235});
   for (size_t i = 0; i < order.size(); ++i) {
-    const float y = kTop + 10 + 30 * float(i);
-    c.RoundRect(kLeft + 20, y, kLeft + 50, y + 16, 4, WithAlpha(colour[order[i]], 255));
-    w.Text(c, order[i], kLeft + 60, y - 3, ink);
+    const float y = legend_y + 30 * float(i);
+    c.RoundRect(legend_x, y, legend_x + 30, y + 16, 4, WithAlpha(colour[order[i]], 255));
+    w.Text(c, order[i], legend_x + 40, y - 3, ink);
   }
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.data()), kWidth, kHeight, 32,
