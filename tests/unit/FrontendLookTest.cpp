@@ -707,8 +707,8 @@ TEST_F(FrontendTest, PickupsAndBadgesStayUnderWhatCoversThemAndPanelsAreOpaque) 
 }  // namespace
 // At the smallest window (405 x 720) every text stands at least 12 window pixels tall, after any
 // shrinking to fit its box: on the help, the field, each menu panel and their pages (equipment
-// tabs, map notes and second page, shop pages), the buff window, the draw
-// results and the odds, the relic result, the quit and statistics dialogs, the boss result, the
+// tabs, the bomb list's second page with the late bombs owned, map notes and second page, shop
+// pages), the buff window, the draw results and the odds, the relic result, the quit and statistics dialogs, the boss result, the
 // dungeon screen, its run and its result, and the purchase and video overlays drawn over the game.
 // BOMBARD_SHOTS=DIR keeps a picture of each screen (small-WHERE.png).
 TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
@@ -716,6 +716,9 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   Open(1, "", kW, kH);
   game_->store().SetFloat("Cash", 1e6f);
   game_->store().SetFloat("Coin", 1e6f);
+  // The late bombs owned, so that their names and factors (the longest, 1000만배) are drawn, not
+  // the locked entries' question marks.
+  for (int kind = 9; kind < 15; ++kind) game_->store().SetFloat("Bomb" + std::to_string(kind), 1);
   Load();
   Frames(2);
   std::map<std::string, std::string> small;  // label -> what it measured, over every screen
@@ -761,6 +764,8 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   // The pages and sub-windows of the panels: the equipment's airplane and drone tabs, the map
   // screen's two notes and its second page, the shop's other pages.
   click("MainMenuOpen", 1);
+  click("next", 3);
+  measure("bomb list page 2");
   for (int tab : {1, 2}) {
     click("next", tab);
     measure("equipment tab " + std::to_string(tab));
@@ -856,7 +861,7 @@ TEST_F(FrontendTest, EveryTextReadsAtTwelvePixelsInTheSmallestWindow) {
   measure("dungeon run", 60);
   measure("dungeon result", 30 * 60);
   EXPECT_TRUE(Scene().FindPath("Canvas/DungeonFrame/Result")->visible());
-  EXPECT_EQ(screens.size(), 34u) << ::testing::PrintToString(screens);
+  EXPECT_EQ(screens.size(), 35u) << ::testing::PrintToString(screens);
   EXPECT_GT(seen, 400u);
   EXPECT_TRUE(small.empty()) << small.size() << " texts under 12 px: " << ::testing::PrintToString(small);
 }
